@@ -1,0 +1,39 @@
+// The narrow seam between the emulated machine and what shows it: the scripted machine,
+// an SDL2 window or the terminal. The machine owns all state; a back-end only shows the
+// screen, delivers keys, sounds tones and sleeps when the machine runs ahead of real time.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <string>
+
+#include "screen_state.h"
+
+namespace quillwork {
+
+using RealClock = std::chrono::steady_clock;
+enum class KeyWait { no, yes };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // The picture may have changed: present it if a frame is due and it differs from the last.
+    virtual void show(const Screen& screen) = 0;
+    // Called by every keyboard read: moves keys pressed since into `buffer` (oldest first).
+    // With KeyWait::yes it returns only once `buffer` holds a key.
+    virtual void collect_keys(std::deque<std::string>& buffer, KeyWait wait) = 0;
+    // Keys pressed but not yet collected are thrown away (the error report's wait).
+    virtual void discard_typed_keys() = 0;
+    // Sleeps until `deadline`, waking at once when a key arrives.
+    virtual void sleep_until(RealClock::time_point deadline) = 0;
+    // Starts a square-wave tone (0 Hz: silence); the machine paces calls so tones never overlap.
+    virtual void sound(int frequency_hz, std::chrono::nanoseconds length) = 0;
+    // The display mode or text width changed (a window may open or close).
+    virtual void mode_changed(const Screen& screen) = 0;
+    // Interactive back-ends pace the emulated clock against the real one; the scripted one does not.
+    virtual bool paced() const = 0;
+    // The program is ending: give back the terminal, close the window.
+    virtual void finish() {}
+};
+
+}  // namespace quillwork

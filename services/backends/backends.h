@@ -1,0 +1,27 @@
+// Choosing the back-end by the QUILLWORK_DISPLAY setting, from one table of named entries.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "machine.h"
+
+namespace quillwork {
+
+// A display that cannot be used here (no desktop for a window, say); the message says why.
+class DisplayUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DisplaySettings {
+    std::string display;     // QUILLWORK_DISPLAY: "headless", "window", "terminal" or empty
+    std::string key_script;  // QUILLWORK_KEYS
+    std::string program_name;
+};
+
+// The factory of the chosen back-end. Throws DisplayUnavailable for an unknown name;
+// the factory itself throws KeyScriptError or DisplayUnavailable when it cannot start.
+BackendFactory backend_for(const DisplaySettings& settings);
+
+}  // namespace quillwork

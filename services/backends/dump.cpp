@@ -1,0 +1,82 @@
+// Writing screen dumps in their two forms. The text form lists every pixel's colour number
+// and every cell's character (UTF-8); the PNG is a palette image of the plane.
+#include "dump.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+#include "code_page_437.h"
+#include "palette.h"
+
+namespace quillwork {
+
+std::string text_dump(const Screen& screen) {
+    std::string out = "mode " + std::to_string(screen.mode) + "\n";
+    if (screen.mode == 0)
+        out += "size " + std::to_string(screen.columns) + " 25\n";
+    else
+        out += "size " + std::to_string(screen.pixel_width()) + " 200\n";
+    out += "cursor " + std::to_string(screen.cursor.row) + " " + std::to_string(screen.cursor.column) + "\n";
+    if (screen.mode != 0) {
+        out += "pixels\n";
+        for (int y = 0; y < plane_height; ++y) {
+            const std::uint8_t* row = screen.row(y);
+            for (int x = 0; x < screen.pixel_width(); ++x) out += static_cast<char>('0' + row[x]);
+            out += '\n';
+        }
+    }
+    out += "text\n";
+    for (int row = 1; row <= text_rows; ++row) {
+        for (int column = 1; column <= screen.columns; ++column)
+            append_utf8(out, code_page_437[screen.character(row, column)]);
+        out += '\n';
+    }
+    return out;
+}
+
+bool write_png(const std::string& path, const Screen& screen) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        errno = EIO;
+        return false;
+    }
+    png_init_io(png, file);
+    const int width = screen.pixel_width();
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), plane_height, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[4];
+    const auto palette = palette_for(screen.mode);
+    for (int i = 0; i < 4; ++i) colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
+    png_set_PLTE(png, info, colours, 4);
+    png_write_info(png, info);
+    for (int y = 0; y < plane_height; ++y) png_write_row(png, screen.row(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+void write_dump(const std::string& path, const Screen& screen) {
+    const bool png = path.size() >= 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    bool written = false;
+    if (png) {
+        written = write_png(path, screen);
+    } else {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text_dump(screen);
+        out.close();
+        written = static_cast<bool>(out);
+    }
+    if (!written) std::cerr << "cannot write the screen dump " << path << ": " << std::strerror(errno) << '\n';
+}
+
+}  // namespace quillwork

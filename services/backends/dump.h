@@ -1,0 +1,20 @@
+// Screen dumps: the text form (mode, size, cursor, pixels, text) or, for a path ending in
+// ".png", an image of one pixel per screen pixel in the mode's colours.
+#pragma once
+
+#include <string>
+
+#include "screen_state.h"
+
+namespace quillwork {
+
+// The text form of a dump, exactly as written to a file.
+std::string text_dump(const Screen& screen);
+
+// Writes the dump; a failure is reported on standard error and the program goes on.
+void write_dump(const std::string& path, const Screen& screen);
+
+// Writes the screen's picture as a PNG; false (errno or a libpng message on stderr) on failure.
+bool write_png(const std::string& path, const Screen& screen);
+
+}  // namespace quillwork

@@ -1,0 +1,32 @@
+// A program's life on the machine: start, normal end, and the one fatal-error report.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillwork {
+
+// Runs a program's main routine on a machine built from the QUILLWORK_* settings and returns
+// the exit status: 0 normal end, 1 fatal error, 2 (scripted machine) key script ran out or
+// could not be read. Each program's main is `return quillwork::run_program("name", routine);`.
+int run_program(std::string_view program_name, void (*main_routine)());
+
+// Closes all files, restores the start-up display mode if it was changed, ends with status 0.
+[[noreturn]] void end_program();
+
+// A service error: its number and the report's first words, "Error 53 occurred".
+struct ServiceError {
+    int number;
+    std::string message() const;
+};
+
+// Ends the program with the report of a service error (the number is the error's).
+[[noreturn]] void fail(int error_number);
+
+// Runs `action`; a service error inside it is returned instead of ending the program, and any
+// file the action opened is closed without being written.
+std::optional<ServiceError> catch_service_error(const std::function<void()>& action);
+
+}  // namespace quillwork

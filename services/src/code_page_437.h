@@ -1,0 +1,25 @@
+// Code page 437: the character each code shows, and the way back from Unicode.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quillwork {
+
+extern const std::array<char32_t, 256> code_page_437;
+
+// The UTF-8 bytes of the character that `code` shows (code 0 shows as a space).
+std::string utf8_of_code(std::uint8_t code);
+
+// The code that shows `character`, if code page 437 has it; a space is always code 32.
+std::optional<std::uint8_t> code_of_character(char32_t character);
+
+// Appends the UTF-8 form of a Unicode character.
+void append_utf8(std::string& out, char32_t character);
+
+// Turns code page 437 bytes into UTF-8 (for file names and the terminal).
+std::string utf8_of_text(std::string_view text);
+
+}  // namespace quillwork

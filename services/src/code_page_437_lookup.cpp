@@ -1,0 +1,52 @@
+// Conversions between code page 437 and UTF-8 for dumps, key scripts, file names and the
+// terminal.
+#include <string_view>
+#include <unordered_map>
+
+#include "code_page_437.h"
+
+namespace quillwork {
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string utf8_of_code(std::uint8_t code) {
+    std::string out;
+    append_utf8(out, code_page_437[code]);
+    return out;
+}
+
+std::string utf8_of_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) append_utf8(out, code_page_437[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+std::optional<std::uint8_t> code_of_character(char32_t character) {
+    static const auto codes = [] {
+        std::unordered_map<char32_t, std::uint8_t> table;
+        for (int code = 255; code >= 1; --code) table[code_page_437[code]] = static_cast<std::uint8_t>(code);
+        return table;
+    }();
+    const auto found = codes.find(character);
+    if (found == codes.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace quillwork

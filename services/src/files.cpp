@@ -1,0 +1,157 @@
+// The file services on numbered channels: opening by the name as typed, items written as on
+// the screen or in the quoted form, and items read by the reading rules of text files.
+#include "quillwork/files.h"
+
+#include "code_page_437.h"
+#include "machine.h"
+#include "pacing.h"
+#include "quillwork/numbers.h"
+#include "quillwork/program.h"
+
+namespace quillwork {
+
+namespace {
+
+constexpr int ctrl_z = 26;
+constexpr std::size_t longest_item = 255;  // the machine's longest text; the rest is read and dropped
+
+int channel_number(float channel) {
+    const int number = whole_number(channel);
+    if (number < 1 || number > channel_count) fail(52);
+    return number;
+}
+
+TextFile& open_file(float channel) {
+    auto& file = machine().channels[static_cast<std::size_t>(channel_number(channel))];
+    if (!file) fail(52);
+    return *file;
+}
+
+TextFile& file_for_writing(float channel) {
+    TextFile& file = open_file(channel);
+    if (file.mode() == FileMode::input) fail(54);
+    machine().spend(cost::file_item);
+    return file;
+}
+
+TextFile& file_for_reading(float channel) {
+    TextFile& file = open_file(channel);
+    if (file.mode() != FileMode::input) fail(54);
+    return file;
+}
+
+bool at_data_end(int c) { return c == -1 || c == ctrl_z; }
+
+void take_line_end(TextFile& file) {  // CR taken by the caller; a LF right after goes with it
+    if (file.peek() == '\n') file.skip();
+}
+
+void skip_blanks(TextFile& file) {
+    while (file.peek() == ' ') file.skip();
+}
+
+// After an item: blanks, then one comma (or a line end) is passed over.
+void pass_separator(TextFile& file) {
+    skip_blanks(file);
+    const int c = file.peek();
+    if (c == ',') {
+        file.skip();
+    } else if (c == '\r') {
+        file.skip();
+        take_line_end(file);
+    }
+}
+
+void keep(std::string& item, int c) {
+    if (item.size() < longest_item) item += static_cast<char>(c);
+}
+
+std::string read_item(float channel, bool number) {
+    TextFile& file = file_for_reading(channel);
+    machine().spend(cost::file_item);
+    skip_blanks(file);
+    if (at_data_end(file.peek())) fail(62);
+    std::string item;
+
+    if (file.peek() == '"') {
+        file.skip();
+        for (int c = file.peek(); !at_data_end(c) && c != '"'; c = file.peek()) {
+            keep(item, c);
+            file.skip();
+        }
+        if (file.peek() == '"') file.skip();
+        pass_separator(file);
+        return item;
+    }
+
+    const auto ends_item = [number](int c) {
+        return at_data_end(c) || c == ',' || c == '\r' || (number && c == ' ');
+    };
+    for (int c = file.peek(); !ends_item(c); c = file.peek()) {
+        keep(item, c);
+        file.skip();
+    }
+    const int end = file.peek();
+    if (end == ',') {
+        file.skip();
+    } else if (end == '\r') {
+        file.skip();
+        take_line_end(file);
+    } else if (end == ' ') {
+        pass_separator(file);
+    }
+    if (!number)
+        while (!item.empty() && item.back() == ' ') item.pop_back();
+    return item;
+}
+
+}  // namespace
+
+void open_text_file(std::string_view name, FileMode mode, float channel) {
+    Machine& m = machine();
+    m.spend(cost::file_open);
+    if (name.empty() || name.find('\0') != std::string_view::npos) fail(52);
+    auto& slot = m.channels[static_cast<std::size_t>(channel_number(channel))];
+    if (slot) fail(55);
+    slot = TextFile::open(utf8_of_text(name), mode);
+}
+
+void write_item(float channel, std::string_view text, LineEnd line_end) {
+    TextFile& file = file_for_writing(channel);
+    file.write(text);
+    if (line_end == LineEnd::yes) file.write("\r\n");
+}
+
+void write_item(float channel, float number, LineEnd line_end) {
+    write_item(channel, number_text(number), line_end);
+}
+
+void write_quoted_items(float channel, std::initializer_list<Item> items) {
+    TextFile& file = file_for_writing(channel);
+    std::string line;
+    bool first = true;
+    for (const Item& item : items) {
+        if (!first) line += ',';
+        first = false;
+        if (const auto* text = std::get_if<std::string>(&item))
+            line += '"' + *text + '"';
+        else
+            line += number_digits(std::get<float>(item));
+    }
+    file.write(line + "\r\n");
+}
+
+std::string read_item_text(float channel) { return read_item(channel, false); }
+
+float read_item_number(float channel) { return number_from_text(read_item(channel, true)); }
+
+bool end_of_file(float channel) { return at_data_end(file_for_reading(channel).peek()); }
+
+void close_file(float channel) {
+    auto& slot = machine().channels[static_cast<std::size_t>(channel_number(channel))];
+    if (!slot) return;  // closing a channel that is not open does nothing
+    auto file = std::move(slot);
+    file->commit();
+}
+
+}  // namespace quillwork

@@ -1,0 +1,127 @@
+// The machine's own upkeep: the current machine, the emulated clock against the real one,
+// keyboard reads through the back-end, the tone clock and the tone log, the final dump.
+#include "machine.h"
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "dump.h"
+#include "pacing.h"
+#include "quillwork/screen.h"
+
+namespace quillwork {
+
+namespace {
+
+Machine* current_machine = nullptr;
+
+// How far the emulated clock may run ahead before a paced machine sleeps, and how far it may
+// fall behind before it stops trying to catch up (no burst after a slow stretch).
+constexpr Duration pace_interval = std::chrono::milliseconds(2);
+constexpr Duration largest_lag = std::chrono::milliseconds(50);
+
+}  // namespace
+
+Machine& machine() { return *current_machine; }
+
+MachineScope::MachineScope(Machine& machine) : previous_(current_machine) {
+    current_machine = &machine;
+}
+
+MachineScope::~MachineScope() { current_machine = previous_; }
+
+Machine::Machine(const BackendFactory& make_backend, MachineSettings settings)
+    : backend_(make_backend(screen)), settings_(std::move(settings)), anchor_(RealClock::now()) {
+    next_pace_ = backend_->paced() ? pace_interval : Duration::max();
+    if (!settings_.tone_log_path.empty()) {
+        tone_log_ = std::fopen(settings_.tone_log_path.c_str(), "w");
+        if (tone_log_ == nullptr)
+            std::cerr << settings_.program_name << ": cannot write the tone log "
+                      << settings_.tone_log_path << ": " << std::strerror(errno) << '\n';
+    }
+}
+
+Machine::~Machine() {
+    if (tone_log_ != nullptr) std::fclose(tone_log_);
+}
+
+void Machine::pace() {
+    next_pace_ = emulated_ + pace_interval;
+    backend_->show(screen);
+    if (settings_.speed <= 0) {
+        backend_->sleep_until(RealClock::now());  // gathers keys and window events only
+        return;
+    }
+    const auto due = anchor_ + std::chrono::duration_cast<RealClock::duration>(
+                                   std::chrono::duration<double, std::nano>(
+                                       static_cast<double>(emulated_.count()) / settings_.speed));
+    const auto now = RealClock::now();
+    if (due > now)
+        backend_->sleep_until(due);
+    else if (now - due > largest_lag)
+        resync_clock();
+}
+
+void Machine::resync_clock() {
+    if (!backend_->paced() || settings_.speed <= 0) return;
+    anchor_ = RealClock::now() - std::chrono::duration_cast<RealClock::duration>(
+                                     std::chrono::duration<double, std::nano>(
+                                         static_cast<double>(emulated_.count()) / settings_.speed));
+}
+
+std::string Machine::poll_key() {
+    spend(cost::key_poll);
+    backend_->collect_keys(keys, KeyWait::no);
+    if (keys.empty()) return {};
+    std::string key = std::move(keys.front());
+    keys.pop_front();
+    return key;
+}
+
+std::string Machine::wait_key() {
+    backend_->show(screen);
+    backend_->collect_keys(keys, KeyWait::yes);
+    resync_clock();  // the wait was real time the program did not spend
+    std::string key = std::move(keys.front());
+    keys.pop_front();
+    return key;
+}
+
+void Machine::start_tone(int frequency_hz, int ticks) {
+    if (ticks == 0) {
+        tone_end_ = emulated_;  // duration 0 stops the sound at once
+    } else if (tone_end_ > emulated_) {
+        spend(tone_end_ - emulated_);
+    }
+    const auto length = std::chrono::duration_cast<Duration>(
+        std::chrono::duration<double>(ticks / 18.2));
+    tone_end_ = emulated_ + length;
+    backend_->sound(frequency_hz, length);
+    if (tone_log_ != nullptr) {
+        std::fprintf(tone_log_, "%d %d\n", frequency_hz, ticks);
+        std::fflush(tone_log_);
+    }
+}
+
+void Machine::write_final_dump() {
+    if (!settings_.screen_dump_path.empty()) write_dump(settings_.screen_dump_path, screen);
+}
+
+void Machine::close_all_files(bool commit) {
+    for (auto& file : channels) {
+        if (!file) continue;
+        auto closing = std::move(file);
+        if (commit)
+            closing->commit();
+        else
+            closing->discard();
+    }
+}
+
+void Machine::restore_startup_mode() {
+    if (screen.mode != startup_mode) set_screen_mode(static_cast<float>(startup_mode));
+    if (screen.columns != startup_columns) set_text_width(static_cast<float>(startup_columns));
+}
+
+}  // namespace quillwork

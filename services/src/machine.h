@@ -1,0 +1,113 @@
+// The emulated machine: every piece of state the services keep (screen, key buffer, open
+// files, random state, the emulated clock and the tone clock), and the current one that the
+// free service functions act on. Tests build a fresh machine per case.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend.h"
+#include "screen_state.h"
+#include "text_file.h"
+
+namespace quillwork {
+
+using Duration = std::chrono::nanoseconds;
+
+struct MachineSettings {
+    std::string program_name = "quillwork";
+    std::string screen_dump_path;  // QUILLWORK_SCREEN; empty: no final dump
+    std::string tone_log_path;     // QUILLWORK_TONES; empty: no tone log
+    double speed = 1.0;            // QUILLWORK_SPEED; 0: as fast as the host allows
+};
+
+// Thrown by fail(): unwinds to the error report (or to catch_service_error).
+struct FatalError {
+    int number;
+};
+// Thrown by end_program() and by the end of the program run: unwinds to run_program.
+struct ProgramEnd {
+    int status;
+};
+// Thrown by the scripted machine when the program wants a key and the script has none.
+struct ScriptExhausted {};
+
+inline constexpr int channel_count = 15;
+
+// Builds the back-end for a machine; it may keep a reference to the machine's screen.
+using BackendFactory = std::function<std::unique_ptr<Backend>(const Screen&)>;
+
+class Machine {
+public:
+    Machine(const BackendFactory& make_backend, MachineSettings settings);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Screen screen;
+    std::deque<std::string> keys;  // the keyboard buffer, oldest first
+    std::array<std::unique_ptr<TextFile>, channel_count + 1> channels;  // index 1..15
+    std::uint32_t random_state = 0x050000;
+    int startup_mode = 0;
+    int startup_columns = 80;
+
+    Backend& backend() { return *backend_; }
+    const MachineSettings& settings() const { return settings_; }
+
+    // Advances the emulated clock by the cost of a service call; paced back-ends sleep when
+    // it runs ahead of real time.
+    void spend(Duration cost) {
+        emulated_ += cost;
+        if (emulated_ >= next_pace_) pace();
+    }
+    Duration emulated_time() const { return emulated_; }
+
+    // Keyboard reads: a poll returns "" when nothing is waiting; a wait blocks for a key.
+    std::string poll_key();
+    std::string wait_key();
+
+    // Tones never overlap: a call first waits for the tone before it to end.
+    void start_tone(int frequency_hz, int ticks);
+
+    // The screen as the program last drew it, to QUILLWORK_SCREEN (if set).
+    void write_final_dump();
+    // Closes every open file: committed on a normal end, discarded on a fatal one.
+    void close_all_files(bool commit);
+    // Back to the display mode of program start, if it was changed.
+    void restore_startup_mode();
+
+private:
+    void pace();
+    void resync_clock();
+
+    std::unique_ptr<Backend> backend_;
+    MachineSettings settings_;
+    Duration emulated_{0};
+    Duration next_pace_{0};
+    RealClock::time_point anchor_;  // real time at which the emulated clock read zero
+    Duration tone_end_{0};
+    std::FILE* tone_log_ = nullptr;
+};
+
+// The machine the service functions act on. Set by MachineScope.
+Machine& machine();
+
+class MachineScope {
+public:
+    explicit MachineScope(Machine& machine);
+    ~MachineScope();
+    MachineScope(const MachineScope&) = delete;
+    MachineScope& operator=(const MachineScope&) = delete;
+
+private:
+    Machine* previous_;
+};
+
+}  // namespace quillwork

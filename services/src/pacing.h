@@ -1,0 +1,29 @@
+// The emulated cost of each service call: the one table that sets how fast the programs run
+// on a real screen. Interactive back-ends sleep whenever the emulated clock runs ahead of the
+// real one (scaled by QUILLWORK_SPEED); the scripted machine keeps the clock virtual.
+#pragma once
+
+#include <chrono>
+
+namespace quillwork::cost {
+
+using namespace std::chrono_literals;
+using Duration = std::chrono::nanoseconds;
+
+inline constexpr Duration key_poll = 200us;
+inline constexpr Duration character = 300us;  // one character written or echoed
+inline constexpr Duration cursor_move = 100us;
+inline constexpr Duration clear = 5ms;
+inline constexpr Duration mode_switch = 20ms;
+inline constexpr Duration line = 1500us;       // a draw_line call, plus a cost per pixel
+inline constexpr Duration box = 4 * line;      // an outline is four lines
+inline constexpr Duration filled_box = 4 * line;
+inline constexpr Duration point = 1ms;          // plot_point or read_point
+inline constexpr Duration fill_area = 10ms;
+inline constexpr Duration pixel = 1us;          // each pixel a line, box or fill sets
+inline constexpr Duration pause_count = 1ms;    // one step of a pause's empty count
+inline constexpr Duration file_item = 500us;    // one item read from or written to a file
+inline constexpr Duration file_open = 5ms;
+inline constexpr Duration arithmetic = 20us;    // random_number and the like
+
+}  // namespace quillwork::cost

@@ -1,0 +1,130 @@
+// A program's run on the machine: settings read once at start, the normal end, and the one
+// fatal-error report ("Error 53 occurred in tileview", "Hit any key to return to system").
+#include "quillwork/program.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include "backends.h"
+#include "key_script.h"
+#include "machine.h"
+#include "quillwork/screen.h"
+#include "screen_ops.h"
+
+namespace quillwork {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// QUILLWORK_SPEED: a multiplier of the emulated clock, 0 for as fast as the host allows.
+double speed_setting() {
+    const std::string text = setting("QUILLWORK_SPEED");
+    if (text.empty()) return 1.0;
+    char* end = nullptr;
+    const double speed = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(speed >= 0) || speed > 1e6)
+        throw DisplayUnavailable("QUILLWORK_SPEED=" + text + " is not a speed; give a number such as 1, 2 or 0.5 (0: no pacing)");
+    return speed;
+}
+
+int report_fatal_error(Machine& m, int number) {
+    const std::string line = ServiceError{number}.message() + " in " + m.settings().program_name;
+    std::cerr << line << std::endl;
+    m.close_all_files(false);
+    Screen& screen = m.screen;
+    try {
+        line_end(screen);
+        write_text(line, LineEnd::no);
+        line_end(screen);
+        write_text("Hit any key to return to system", LineEnd::no);
+        m.spend(500ms);  // a short pause, so keys hammered at the failing moment do not skip the report
+        m.keys.clear();
+        m.backend().discard_typed_keys();
+        m.wait_key();
+        line_end(screen);
+    } catch (const ScriptExhausted&) {
+    } catch (const ProgramEnd&) {  // the window was closed during the wait
+    }
+    m.write_final_dump();
+    m.restore_startup_mode();
+    m.backend().finish();
+    return 1;
+}
+
+int run_on(Machine& m, void (*main_routine)()) {
+    try {
+        main_routine();
+        end_program();
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    } catch (const FatalError& error) {
+        return report_fatal_error(m, error.number);
+    } catch (const ScriptExhausted&) {
+        m.close_all_files(false);
+        m.write_final_dump();
+        m.backend().finish();
+        return 2;
+    }
+}
+
+}  // namespace
+
+std::string ServiceError::message() const { return "Error " + std::to_string(number) + " occurred"; }
+
+void fail(int error_number) { throw FatalError{error_number}; }
+
+void end_program() {
+    Machine& m = machine();
+    m.close_all_files(true);
+    m.write_final_dump();
+    m.restore_startup_mode();
+    m.backend().finish();
+    throw ProgramEnd{0};
+}
+
+std::optional<ServiceError> catch_service_error(const std::function<void()>& action) {
+    Machine& m = machine();
+    std::array<bool, channel_count + 1> open_before{};
+    for (std::size_t i = 0; i < m.channels.size(); ++i) open_before[i] = m.channels[i] != nullptr;
+    try {
+        action();
+        return std::nullopt;
+    } catch (const FatalError& error) {
+        for (std::size_t i = 0; i < m.channels.size(); ++i)
+            if (!open_before[i] && m.channels[i]) {
+                const auto opened = std::move(m.channels[i]);
+                opened->discard();
+            }
+        return ServiceError{error.number};
+    }
+}
+
+int run_program(std::string_view program_name, void (*main_routine)()) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
+    try {
+        MachineSettings settings;
+        settings.program_name = std::string(program_name);
+        settings.screen_dump_path = setting("QUILLWORK_SCREEN");
+        settings.tone_log_path = setting("QUILLWORK_TONES");
+        settings.speed = speed_setting();
+        const DisplaySettings display{setting("QUILLWORK_DISPLAY"), setting("QUILLWORK_KEYS"), settings.program_name};
+        Machine m(backend_for(display), std::move(settings));
+        MachineScope scope(m);
+        return run_on(m, main_routine);
+    } catch (const KeyScriptError& error) {
+        std::cerr << program_name << ": " << error.what() << std::endl;
+        return 2;
+    } catch (const DisplayUnavailable& error) {
+        std::cerr << program_name << ": " << error.what() << std::endl;
+        return 1;
+    }
+}
+
+}  // namespace quillwork

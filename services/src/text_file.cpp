@@ -1,0 +1,236 @@
+// Buffered sequential files. Output goes to a temporary beside the target, created with the
+// target's permissions, and is flushed, synced and renamed over the target only on commit;
+// a failure anywhere leaves the old file byte-identical and removes the temporary.
+#include "text_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "quillwork/program.h"
+
+namespace quillwork {
+
+namespace {
+
+constexpr std::size_t buffer_size = 64 * 1024;
+constexpr char temporary_marker[] = ".quillwork-";
+constexpr std::size_t longest_temporary_stem = 100;
+
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string temporary_prefix(const std::string& path) {
+    return "." + base_of(path).substr(0, longest_temporary_stem) + temporary_marker;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+mode_t default_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes all of `size` bytes, retrying after interruptions; false with errno set on failure.
+bool write_fully(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Copies the first `length` bytes of `from` into `to` (the old part of a file opened for append).
+bool copy_prefix(int from, int to, off_t length) {
+    char chunk[16 * 1024];
+    while (length > 0) {
+        const ssize_t got = ::read(from, chunk, static_cast<std::size_t>(std::min<off_t>(length, sizeof chunk)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got == 0 ? (errno = EIO, false) : false;
+        if (!write_fully(to, chunk, static_cast<std::size_t>(got))) return false;
+        length -= got;
+    }
+    return true;
+}
+
+// Where appended bytes go: before the first Ctrl-Z in the last 128 bytes, else at the end.
+off_t append_position(int fd, off_t size) {
+    const off_t tail_start = size > 128 ? size - 128 : 0;
+    char tail[128];
+    const ssize_t got = ::pread(fd, tail, static_cast<std::size_t>(size - tail_start), tail_start);
+    if (got <= 0) return size;
+    const void* mark = std::memchr(tail, 26, static_cast<std::size_t>(got));
+    return mark ? tail_start + (static_cast<const char*>(mark) - tail) : size;
+}
+
+// Temporaries of earlier saves of this file that were cut short (the process killed).
+void remove_stale_temporaries(const std::string& path) {
+    const std::string directory = directory_of(path);
+    const std::string prefix = temporary_prefix(path);
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
+            ::unlink((directory + "/" + std::string(name)).c_str());
+    }
+    ::closedir(listing);
+}
+
+void sync_directory(const std::string& path) {
+    const int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+int file_error_for(int system_error, const std::string& path, FileMode mode) {
+    switch (system_error) {
+        case ENOENT:
+            return mode == FileMode::input && is_directory(directory_of(path)) ? 53 : 76;
+        case ENOTDIR:
+        case ELOOP:
+            return 76;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY:
+        case EBUSY:
+            return 75;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return 61;
+        case ENAMETOOLONG:
+        case EINVAL:
+        case EILSEQ:
+            return 52;
+        case EMFILE:
+        case ENFILE:
+            return 67;
+        default:
+            return 57;
+    }
+}
+
+TextFile::TextFile(FileMode mode, int fd, std::string path, std::string temporary)
+    : mode_(mode), fd_(fd), path_(std::move(path)), temporary_(std::move(temporary)),
+      buffer_(new char[buffer_size]) {}
+
+TextFile::~TextFile() { discard(); }
+
+std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode) {
+    if (mode == FileMode::input) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) fail(file_error_for(errno, path, mode));
+        struct stat info{};
+        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+            ::close(fd);
+            fail(75);
+        }
+        return std::unique_ptr<TextFile>(new TextFile(mode, fd, path, {}));
+    }
+
+    struct stat info{};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) fail(75);
+    if (!exists && errno != ENOENT) fail(file_error_for(errno, path, mode));
+    if (exists && ::access(path.c_str(), W_OK) != 0) fail(file_error_for(errno, path, mode));
+    if (base_of(path).empty()) fail(is_directory(directory_of(path)) ? 75 : 76);
+
+    std::string temporary = directory_of(path) + "/" + temporary_prefix(path) + "XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) fail(file_error_for(errno, path, mode));
+    auto file = std::unique_ptr<TextFile>(new TextFile(mode, fd, path, temporary));
+    if (::fchmod(fd, exists ? (info.st_mode & 07777) : default_file_mode()) != 0)
+        fail(file_error_for(errno, path, mode));
+
+    if (mode == FileMode::append && exists) {
+        const int old = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (old < 0) fail(file_error_for(errno, path, mode));
+        const bool copied = copy_prefix(old, fd, append_position(old, info.st_size));
+        const int copy_error = errno;
+        ::close(old);
+        if (!copied) fail(file_error_for(copy_error, path, mode));
+    }
+    return file;
+}
+
+bool TextFile::refill() {
+    if (fd_ < 0) return false;
+    while (true) {
+        const ssize_t got = ::read(fd_, buffer_.get(), buffer_size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail(file_error_for(errno, path_, mode_));
+        read_pos_ = 0;
+        read_end_ = static_cast<std::size_t>(got);
+        return got > 0;
+    }
+}
+
+void TextFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t room = buffer_size - write_used_;
+        const std::size_t taken = std::min(room, bytes.size());
+        std::memcpy(buffer_.get() + write_used_, bytes.data(), taken);
+        write_used_ += taken;
+        bytes.remove_prefix(taken);
+        if (write_used_ == buffer_size) flush();
+    }
+}
+
+void TextFile::flush() {
+    if (write_used_ == 0) return;
+    if (!write_fully(fd_, buffer_.get(), write_used_)) fail(file_error_for(errno, path_, mode_));
+    write_used_ = 0;
+}
+
+void TextFile::commit() {
+    if (mode_ == FileMode::input) {
+        discard();
+        return;
+    }
+    flush();
+    if (::fsync(fd_) != 0) fail(file_error_for(errno, path_, mode_));
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail(file_error_for(errno, path_, mode_));
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) fail(file_error_for(errno, path_, mode_));
+    temporary_.clear();
+    sync_directory(path_);
+    remove_stale_temporaries(path_);
+}
+
+void TextFile::discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+}  // namespace quillwork

@@ -1,0 +1,56 @@
+// One open sequential text file: a buffered reader, or a buffered writer into a temporary
+// beside the target that replaces the target only on a successful commit.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "quillwork/files.h"
+
+namespace quillwork {
+
+class TextFile {
+public:
+    // Opens `path` (a file-system path, UTF-8). A failure is a service error (fail()).
+    static std::unique_ptr<TextFile> open(const std::string& path, FileMode mode);
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    FileMode mode() const { return mode_; }
+
+    // Reading: the next byte (0..255) without taking it, or -1 at the end of the file.
+    int peek() {
+        if (read_pos_ == read_end_ && !refill()) return -1;
+        return static_cast<unsigned char>(buffer_[read_pos_]);
+    }
+    void skip() { ++read_pos_; }
+
+    // Writing: buffered; a failed write is error 61 (disk full) or the matching file error.
+    void write(std::string_view bytes);
+
+    // Flushes, syncs and moves the temporary over the target; closes a file opened for input.
+    void commit();
+    // Removes the temporary without touching the target.
+    void discard();
+
+private:
+    TextFile(FileMode mode, int fd, std::string path, std::string temporary);
+    bool refill();
+    void flush();
+
+    FileMode mode_;
+    int fd_;
+    std::string path_;
+    std::string temporary_;  // empty for input
+    std::unique_ptr<char[]> buffer_;
+    std::size_t read_pos_ = 0;
+    std::size_t read_end_ = 0;
+    std::size_t write_used_ = 0;
+};
+
+// The service error for a failed system call on `path` (53, 61, 75, 76, 52 or 57).
+int file_error_for(int system_error, const std::string& path, FileMode mode);
+
+}  // namespace quillwork
