@@ -1,0 +1,53 @@
+// The picture viewer: asks for a picture file, frames the drawing area, shows the three words
+// and draws every tile record as it is read, then waits for any key. The file is read front to
+// back one field at a time, so a picture of any size takes no more memory than a small one.
+// A missing or damaged file ends the viewer with the services' error report.
+#include <array>
+#include <string>
+
+#include "quillwork/files.h"
+#include "quillwork/keyboard.h"
+#include "quillwork/program.h"
+#include "quillwork/screen.h"
+#include "tile_patterns.h"
+
+namespace {
+
+using quillwork::move_cursor;
+using quillwork::write_text;
+
+constexpr float channel = 1;
+constexpr std::array<float, 3> word_rows = {1, 6, 12};
+
+void run_viewer() {
+    quillwork::clear_screen();
+    quillwork::set_screen_mode(2);
+    const std::string name = quillwork::read_line_text("Load...Name: ");
+    quillwork::clear_screen();
+    quillwork::draw_box(3, 3, 349, 197, 1);  // where the editor's drawing area is
+
+    quillwork::open_text_file(name, quillwork::FileMode::input, channel);
+    std::array<std::string, 3> words;
+    for (std::string& word : words) word = quillwork::read_item_text(channel);
+    for (std::size_t n = 0; n < words.size(); ++n) {
+        move_cursor(word_rows[n], 53);
+        write_text(words[n]);
+    }
+    while (!quillwork::end_of_file(channel)) {
+        const float tool = quillwork::read_item_number(channel);
+        const float x = quillwork::read_item_number(channel);
+        const float y = quillwork::read_item_number(channel);
+        tilepad::draw_tool_pattern(tool, x, y, 1);
+    }
+    quillwork::close_file(channel);
+
+    move_cursor(23, 45);
+    write_text("PRESS ANY KEY TO END");
+    while (quillwork::read_key().empty()) {
+    }
+    quillwork::end_program();
+}
+
+}  // namespace
+
+int main() { return quillwork::run_program("tileview", run_viewer); }
