@@ -3,6 +3,9 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 MAIN_PROGRAM ?= credits
+ASAN_OPTIONS = abort_on_error=0:detect_leaks=1:strict_string_checks=1
+LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 
 .PHONY: all build run test bench fuzz install clean
 
@@ -16,11 +19,17 @@ build:
 run: build
 	./$(BUILD)/$(MAIN_PROGRAM)
 
+# The whole suite twice: the normal build, then under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the run.
 test:
 	tools/install-deps test
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUILLWORK_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD)
+	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=$(LSAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $$(nproc)
 
 install: build
 	cmake --install $(BUILD)

@@ -132,7 +132,10 @@ Dump read_dump(const std::filesystem::path& path) { return parse_dump(file_bytes
 
 std::string RunResult::file(const std::string& name) const { return file_bytes(directory() / name); }
 
-std::string program_path(std::string_view name) { return std::string(QUILLWORK_PROGRAM_DIR) + "/" + std::string(name); }
+std::string program_path(std::string_view name) {
+    if (name.find('/') != std::string_view::npos) return std::string(name);
+    return std::string(QUILLWORK_PROGRAM_DIR) + "/" + std::string(name);
+}
 
 RunResult run_headless(const std::string& program, std::string_view key_script, const RunOptions& options) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillwork-test-XXXXXX").string();

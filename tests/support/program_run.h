@@ -63,7 +63,7 @@ private:
     std::shared_ptr<std::filesystem::path> directory_;  // removed when the last copy goes
 };
 
-// The path of a program built beside the tests ("tilepad", "credits", ...).
+// The path of a program built beside the tests ("tilepad", "credits", ...); a path is kept as it is.
 std::string program_path(std::string_view name);
 
 // Runs the program with QUILLWORK_DISPLAY=headless in a fresh directory and waits for it

@@ -1,0 +1,153 @@
+// Lines, boxes and points: clipping to the screen, colours per mode, and the checks of the
+// drawing services.
+#include <random>
+#include <set>
+#include <utility>
+
+#include "machine_fixture.h"
+#include "quillwork/screen.h"
+
+namespace quillwork::testing {
+namespace {
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// The pixels of the whole line on an unbounded plane: along the longer axis one pixel a step,
+// the other coordinate rounded with halves away from the start; then only those on the screen.
+PixelSet reference_line(long long x1, long long y1, long long x2, long long y2, int width) {
+    PixelSet pixels;
+    const long long dx = x2 - x1, dy = y2 - y1;
+    const long long run = std::max(std::llabs(dx), std::llabs(dy));
+    for (long long i = 0; i <= run; ++i) {
+        const auto along = [&](long long start, long long delta) {
+            if (run == 0) return start;
+            const long long rise = std::llabs(delta);
+            const long long offset = (2 * i * rise + run) / (2 * run);
+            return start + (delta < 0 ? -offset : offset);
+        };
+        const long long x = std::llabs(dx) >= std::llabs(dy) ? x1 + (dx < 0 ? -i : i) : along(x1, dx);
+        const long long y = std::llabs(dx) >= std::llabs(dy) ? along(y1, dy) : y1 + (dy < 0 ? -i : i);
+        if (x >= 0 && x < width && y >= 0 && y < 200) pixels.insert({static_cast<int>(x), static_cast<int>(y)});
+    }
+    return pixels;
+}
+
+class Raster : public MachineTest {
+protected:
+    PixelSet lit() {
+        PixelSet pixels;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < screen().pixel_width(); ++x)
+                if (screen().pixel(x, y)) pixels.insert({x, y});
+        return pixels;
+    }
+};
+
+TEST_F(Raster, ClippedLinesSetExactlyTheVisiblePixelsOfTheWholeLine) {
+    std::mt19937 random(7);
+    for (const int mode : {2, 1}) {
+        set_screen_mode(static_cast<float>(mode));
+        const int width = screen().pixel_width();
+        std::uniform_int_distribution<int> across(-100, width + 100), down(-50, 250);
+        for (int i = 0; i < 400; ++i) {
+            const int x1 = across(random), y1 = down(random), x2 = across(random), y2 = down(random);
+            clear_screen();
+            draw_line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2), static_cast<float>(y2), 1);
+            ASSERT_EQ(lit(), reference_line(x1, y1, x2, y2, width))
+                << "mode " << mode << " line (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
+        }
+    }
+}
+
+TEST_F(Raster, LineEdgeCases) {
+    set_screen_mode(1);
+    const struct {
+        long long x1, y1, x2, y2;
+    } cases[] = {
+        {310, 100, 321, 100},          // crosses the right edge: x 310..319 only
+        {5, 5, 5, 5},                  // one point
+        {-10, -10, -1, -1},            // wholly outside
+        {-1000000, 100, 1000000, 100}, // far off both ends
+        {0, 0, 319, 199},              // corner to corner
+        {319, 0, 0, 199},              // the other diagonal, drawn backwards
+        {-5000, -3000, 5000, 3000},    // steep far-away ends crossing the screen
+        {100, -90000, 101, 90000},        // nearly vertical, far beyond top and bottom
+    };
+    for (const auto& c : cases) {
+        clear_screen();
+        draw_line(static_cast<float>(c.x1), static_cast<float>(c.y1), static_cast<float>(c.x2), static_cast<float>(c.y2), 3);
+        EXPECT_EQ(lit(), reference_line(c.x1, c.y1, c.x2, c.y2, 320))
+            << "(" << c.x1 << ", " << c.y1 << ")-(" << c.x2 << ", " << c.y2 << ")";
+    }
+    clear_screen();
+    draw_line(310, 100, 321, 100, 3);
+    PixelSet expected;
+    for (int x = 310; x <= 319; ++x) expected.insert({x, 100});
+    EXPECT_EQ(lit(), expected);
+}
+
+TEST_F(Raster, ColoursFollowTheMode) {
+    const struct {
+        int mode;
+        std::optional<float> colour;
+        int drawn;
+    } cases[] = {{2, 3, 1}, {2, 1, 1}, {2, 0, 0}, {2, std::nullopt, 1}, {1, 7, 3}, {1, 2, 2},
+                 {1, std::nullopt, 3}, {1, 1.5f, 2}, {1, 2.5f, 2}, {2, 0.4f, 0}};
+    for (const auto& c : cases) {
+        set_screen_mode(static_cast<float>(c.mode));
+        fill_box(0, 0, 20, 20, c.mode == 1 ? 1 : 1);
+        draw_box(2, 2, 10, 10, c.colour);
+        EXPECT_EQ(screen().pixel(2, 2), c.drawn) << "mode " << c.mode << " colour " << c.colour.value_or(-1);
+        EXPECT_EQ(read_point(10, 6), c.drawn);
+        set_screen_mode(0);
+    }
+}
+
+TEST_F(Raster, DrawingNeedsAGraphicsModeAndAColourThatIsNotNegative) {
+    EXPECT_EQ(error_of([] { draw_line(0, 0, 1, 1, 1); }), 5);
+    EXPECT_EQ(error_of([] { plot_point(0, 0, 1); }), 5);
+    EXPECT_EQ(error_of([] { read_point(0, 0); }), 5);
+    EXPECT_EQ(error_of([] { fill_box(0, 0, 1, 1); }), 5);
+    set_screen_mode(2);
+    EXPECT_EQ(error_of([] { draw_box(0, 0, 1, 1, -1); }), 5);
+    EXPECT_EQ(error_of([] { plot_point(0, 0, -0.4f); }), 0) << "-0.4 rounds to 0";
+}
+
+TEST_F(Raster, ABoxIsItsFourEdgesAndAFilledBoxEverythingBetween) {
+    set_screen_mode(2);
+    draw_box(14, 12, 10, 10, 1);  // corners in any order
+    PixelSet outline;
+    for (int x = 10; x <= 14; ++x) outline.insert({x, 10}), outline.insert({x, 12});
+    outline.insert({10, 11});
+    outline.insert({14, 11});
+    EXPECT_EQ(lit(), outline);
+
+    clear_screen();
+    fill_box(2, 3, 4, 5, 1);
+    EXPECT_EQ(lit().size(), 9u);
+    EXPECT_EQ(read_point(2, 3), 1);
+    EXPECT_EQ(read_point(4, 5), 1);
+    EXPECT_EQ(read_point(5, 5), 0);
+
+    clear_screen();
+    draw_box(-10, -10, 700, 300, 1);  // every edge off the screen
+    EXPECT_TRUE(lit().empty());
+    fill_box(630, 190, 900, 900, 1);
+    EXPECT_EQ(lit().size(), 100u);
+}
+
+TEST_F(Raster, PointsOffTheScreenAreSkippedAndReadAsMinusOne) {
+    set_screen_mode(1);
+    plot_point(320, 0, 3);
+    plot_point(-1, 5, 3);
+    plot_point(5, 200, 3);
+    EXPECT_TRUE(lit().empty());
+    EXPECT_EQ(read_point(320, 0), -1);
+    EXPECT_EQ(read_point(0, -1), -1);
+    EXPECT_EQ(read_point(319, 199), 0);
+    plot_point(2.5f, 3.5f, 2);
+    EXPECT_EQ(read_point(2, 4), 2) << "coordinates round halves to even";
+}
+
+}  // namespace
+}  // namespace quillwork::testing
