@@ -1,0 +1,56 @@
+// The noun file on channel 1, lines ended by CR LF: the count in number text (" 2.5 "), then
+// "CAT","DOG",1,94,3,134 for each group. Nouns are written as held; typed nouns never hold a
+// double quote, so every line written reads back as the same six items.
+#include "noun_file.h"
+
+#include <string>
+
+#include "groups.h"
+#include "quillwork/files.h"
+#include "quillwork/numbers.h"
+#include "quillwork/program.h"
+
+namespace wordtint {
+
+namespace {
+
+namespace qw = quillwork;
+
+constexpr float channel = 1;
+constexpr int out_of_memory = 7;
+
+float read_number_item() { return qw::number_from_text(qw::read_item_text(channel)); }
+
+}  // namespace
+
+void read_noun_file(std::string_view file_name) {
+    qw::open_text_file(file_name, qw::FileMode::input, channel);
+    group_count = read_number_item();
+    // The show and the save run to the count; a count past the limit would ask for more groups
+    // than the machine sensibly holds or shows.
+    if (qw::floor(group_count) > most_group_lines) qw::fail(out_of_memory);
+    for (float r = 1; !qw::end_of_file(channel); ++r) {
+        if (r > most_group_lines) qw::fail(out_of_memory);
+        Group& group = group_to_fill(r);
+        group.first_noun = qw::read_item_text(channel);
+        group.last_noun = qw::read_item_text(channel);
+        group.first_choice = read_number_item();
+        group.first_limit = read_number_item();
+        group.last_choice = read_number_item();
+        group.last_limit = read_number_item();
+    }
+    qw::close_file(channel);
+}
+
+void write_noun_file(std::string_view file_name) {
+    qw::open_text_file(file_name, qw::FileMode::output, channel);
+    qw::write_item(channel, group_count, qw::LineEnd::yes);
+    for (float r = 1; r <= group_count; ++r) {
+        const Group& group = group_at(r);
+        qw::write_quoted_items(channel, {group.first_noun, group.last_noun, group.first_choice, group.first_limit,
+                                         group.last_choice, group.last_limit});
+    }
+    qw::close_file(channel);
+}
+
+}  // namespace wordtint
