@@ -16,23 +16,25 @@ namespace quillwork {
 
 namespace {
 
-using Wide = __int128;
+// Coordinates are held within ±2^30 (whole_number already saturates at ±10^9), which keeps
+// every product below of two coordinate differences inside 64 bits.
+constexpr long long coordinate_limit = 1LL << 30;
 
-Wide floor_div(Wide a, Wide b) {  // b > 0
-    Wide q = a / b;
+long long floor_div(long long a, long long b) {  // b > 0
+    long long q = a / b;
     if (a % b != 0 && a < 0) --q;
     return q;
 }
 
-Wide ceil_div(Wide a, Wide b) { return -floor_div(-a, b); }
+long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
 
 struct StepRange {
     long long first;
     long long last;
     bool empty() const { return first > last; }
-    void keep(Wide lo, Wide hi) {
-        first = static_cast<long long>(std::max<Wide>(first, lo));
-        last = static_cast<long long>(std::min<Wide>(last, hi));
+    void keep(long long lo, long long hi) {
+        first = std::max(first, lo);
+        last = std::min(last, hi);
     }
 };
 
@@ -47,19 +49,36 @@ void keep_major(StepRange& range, long long start, int sign, long long low, long
 
 void keep_minor(StepRange& range, long long start, int sign, long long rise, long long run, long long low,
                 long long high) {
-    const Wide lowest = sign > 0 ? low - start : start - high;   // smallest offset allowed
-    const Wide highest = sign > 0 ? high - start : start - low;  // largest offset allowed
+    const long long lowest = sign > 0 ? low - start : start - high;   // smallest offset allowed
+    const long long highest = sign > 0 ? high - start : start - low;  // largest offset allowed
     if (rise == 0) {
         if (lowest > 0 || highest < 0) range.keep(1, 0);
         return;
     }
-    range.keep(ceil_div((2 * lowest - 1) * run, 2 * static_cast<Wide>(rise)),
-               ceil_div((2 * highest + 1) * run, 2 * static_cast<Wide>(rise)) - 1);
+    range.keep(ceil_div((2 * lowest - 1) * run, 2 * rise), ceil_div((2 * highest + 1) * run, 2 * rise) - 1);
+}
+
+// Sets n pixels from `index` on, `stride` apart (±1 along a row, ±640 down a column).
+void set_run(std::uint8_t* pixels, long long index, long long n, long long stride, std::uint8_t colour) {
+    if (stride == 1 || stride == -1) {
+        std::uint8_t* first = pixels + (stride > 0 ? index : index - n + 1);
+        if (n > 16) {
+            std::memset(first, colour, static_cast<std::size_t>(n));
+        } else {
+            for (long long i = 0; i < n; ++i) first[i] = colour;
+        }
+        return;
+    }
+    for (long long i = 0; i < n; ++i, index += stride) pixels[index] = colour;
 }
 
 }  // namespace
 
 void raster_line(Screen& screen, long long x1, long long y1, long long x2, long long y2, std::uint8_t colour) {
+    x1 = std::clamp(x1, -coordinate_limit, coordinate_limit);
+    y1 = std::clamp(y1, -coordinate_limit, coordinate_limit);
+    x2 = std::clamp(x2, -coordinate_limit, coordinate_limit);
+    y2 = std::clamp(y2, -coordinate_limit, coordinate_limit);
     const long long right = screen.pixel_width() - 1;
     const long long bottom = plane_height - 1;
     const long long dx = x2 - x1;
@@ -78,35 +97,58 @@ void raster_line(Screen& screen, long long x1, long long y1, long long x2, long 
         return;
     }
     StepRange steps{0, run};
-    keep_major(steps, major_start, major_sign, 0, x_major ? right : bottom);
-    keep_minor(steps, minor_start, minor_sign, rise, run, 0, x_major ? bottom : right);
-    if (steps.empty()) return;
+    const auto on_screen = [&](long long x, long long y) { return x >= 0 && x <= right && y >= 0 && y <= bottom; };
+    if (!on_screen(x1, y1) || !on_screen(x2, y2)) {
+        keep_major(steps, major_start, major_sign, 0, x_major ? right : bottom);
+        keep_minor(steps, minor_start, minor_sign, rise, run, 0, x_major ? bottom : right);
+        if (steps.empty()) return;
+    }
     ++screen.version;
 
     const long long twice_run = 2 * run;
-    const Wide start_numerator = 2 * static_cast<Wide>(steps.first) * rise + run;
-    long long minor = minor_start + minor_sign * static_cast<long long>(start_numerator / twice_run);
-    long long remainder = static_cast<long long>(start_numerator % twice_run);
-    long long major = major_start + major_sign * steps.first;
+    const long long twice_rise = 2 * rise;
+    const long long start_numerator = steps.first * twice_rise + run;
+    const long long minor = minor_start + minor_sign * (start_numerator / twice_run);
+    long long remainder = start_numerator % twice_run;
+    const long long major = major_start + major_sign * steps.first;
     const long long count = steps.last - steps.first + 1;
 
-    if (rise == 0 && x_major) {  // horizontal: one run of bytes
-        const long long left = major_sign > 0 ? major : major - count + 1;
-        std::memset(screen.row(static_cast<int>(minor)) + left, colour, static_cast<std::size_t>(count));
-        return;
-    }
+    // The visible steps as slices: runs of pixels that share one minor coordinate. Along a
+    // line every slice but the first and the last has q or q + 1 pixels, so the slices are
+    // stepped with additions only (run-slice Bresenham).
     long long index = x_major ? minor * plane_width + major : major * plane_width + minor;
     const long long major_stride = x_major ? major_sign : major_sign * plane_width;
     const long long minor_stride = x_major ? minor_sign * plane_width : minor_sign;
     std::uint8_t* const pixels = screen.pixels.data();
-    for (long long i = 0; i < count; ++i) {
-        pixels[index] = colour;
-        index += major_stride;
-        remainder += 2 * rise;
-        if (remainder >= twice_run) {
-            remainder -= twice_run;
-            index += minor_stride;
-        }
+    if (rise == 0) {  // level or upright: one slice
+        set_run(pixels, index, count, major_stride, colour);
+        return;
+    }
+    const long long whole = twice_run / twice_rise;
+    const long long part = twice_run % twice_rise;
+    long long slice = ceil_div(twice_run - remainder, twice_rise);  // the first, maybe cut by clipping
+    long long left = count;
+    long long n = std::min(slice, left);
+    set_run(pixels, index, n, major_stride, colour);
+    left -= n;
+    // Whole slices: `whole` pixels, then the slice's last pixel again or one more, so the store
+    // loop has the same length every time and nothing depends on a hard-to-guess branch.
+    while (left > whole + 1) {
+        index += n * major_stride + minor_stride;
+        remainder += slice * twice_rise - twice_run;
+        slice = whole + (remainder < part ? 1 : 0);
+        for (long long i = 0; i < whole; ++i) pixels[index + i * major_stride] = colour;
+        pixels[index + (slice - 1) * major_stride] = colour;
+        n = slice;
+        left -= n;
+    }
+    while (left > 0) {  // the last slices, maybe cut by clipping
+        index += n * major_stride + minor_stride;
+        remainder += slice * twice_rise - twice_run;
+        slice = whole + (remainder < part ? 1 : 0);
+        n = std::min(slice, left);
+        set_run(pixels, index, n, major_stride, colour);
+        left -= n;
     }
 }
 

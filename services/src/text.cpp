@@ -1,5 +1,6 @@
 // Text output: characters drawn as whole 8×8 cells in the foreground colour on colour 0,
 // the cursor wrapping at the end of a row; number text and tabbing build on it.
+#include <bit>
 #include <cstring>
 
 #include "glyphs.h"
@@ -14,22 +15,55 @@ namespace quillwork {
 
 namespace {
 
+// Each glyph row byte as eight pixel bytes of 0 or 1, leftmost first, and the same doubled to
+// sixteen for the 40-column text mode: a row is then drawn with one or two 8-byte stores.
+struct RowExpansion {
+    std::uint64_t single[256];
+    std::uint64_t doubled[256][2];
+};
+
+constexpr RowExpansion make_row_expansion() {
+    RowExpansion table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        std::uint64_t single = 0, left = 0, right = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if (!((byte >> (7 - bit)) & 1)) continue;
+            single |= std::uint64_t{1} << (8 * bit);  // pixel `bit` is byte `bit` in memory
+            std::uint64_t& half = bit < 4 ? left : right;
+            half |= std::uint64_t{0x0101} << (16 * (bit % 4));
+        }
+        table.single[byte] = single;
+        table.doubled[byte][0] = left;
+        table.doubled[byte][1] = right;
+    }
+    return table;
+}
+
+constexpr RowExpansion row_expansion = make_row_expansion();
+static_assert(std::endian::native == std::endian::little, "row expansion puts pixel 0 in the lowest byte");
+
+// Stores 8 pixel bytes, counting a change of the picture only when they differ.
+void store_pixels(Screen& screen, std::uint8_t* target, std::uint64_t pixels) {
+    std::uint64_t old = 0;
+    std::memcpy(&old, target, sizeof old);
+    if (old == pixels) return;
+    std::memcpy(target, &pixels, sizeof pixels);
+    ++screen.version;
+}
+
 void draw_glyph(Screen& screen, int row, int column, std::uint8_t code) {
-    const std::uint8_t ink = screen.mode == 1 ? 3 : 1;
+    const std::uint64_t ink = screen.mode == 1 ? 3 : 1;  // pixel bytes of 0 or 1, times the ink
     const int width = screen.cell_width();
     const int x0 = (column - 1) * width;
     const int y0 = (row - 1) * 8;
     const auto& glyph = glyphs[code];
     for (int line = 0; line < 8; ++line) {
-        std::uint8_t drawn[16];
-        for (int x = 0; x < width; ++x) {
-            const int bit = width == 8 ? x : x / 2;  // the 40-column text mode doubles pixels
-            drawn[x] = (glyph[line] >> (7 - bit)) & 1 ? ink : 0;
-        }
         std::uint8_t* target = screen.row(y0 + line) + x0;
-        if (std::memcmp(target, drawn, static_cast<std::size_t>(width)) != 0) {
-            std::memcpy(target, drawn, static_cast<std::size_t>(width));
-            ++screen.version;
+        if (width == 8) {
+            store_pixels(screen, target, row_expansion.single[glyph[line]] * ink);
+        } else {
+            store_pixels(screen, target, row_expansion.doubled[glyph[line]][0] * ink);
+            store_pixels(screen, target + 8, row_expansion.doubled[glyph[line]][1] * ink);
         }
     }
 }

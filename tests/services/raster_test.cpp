@@ -66,6 +66,9 @@ TEST_F(Raster, LineEdgeCases) {
     } cases[] = {
         {310, 100, 321, 100},          // crosses the right edge: x 310..319 only
         {5, 5, 5, 5},                  // one point
+        {7, -20, 7, 300},              // upright, through top and bottom
+        {300, 199, -40, 199},          // level, backwards off the left edge
+        {3, 3, 9, 6},                  // exact halves of the minor step
         {-10, -10, -1, -1},            // wholly outside
         {-1000000, 100, 1000000, 100}, // far off both ends
         {0, 0, 319, 199},              // corner to corner

@@ -1,0 +1,80 @@
+// Fixtures of the benchmarks. The maze is a grid of corridors with walls opened by a fixed
+// random walk, so a fill must wind through every corridor.
+#include "fixtures.h"
+
+#include <fstream>
+#include <random>
+
+#include "raster_ops.h"
+#include "screen_state.h"
+
+namespace quillwork::bench {
+
+const std::vector<Line>& random_lines() {
+    static const std::vector<Line> lines = [] {
+        std::mt19937 random(20261231);
+        std::uniform_int_distribution<int> across(-100, 740), down(-50, 250);
+        std::vector<Line> made(100000);
+        for (Line& line : made) line = {across(random), down(random), across(random), down(random)};
+        return made;
+    }();
+    return lines;
+}
+
+long long visible_pixels(const std::vector<Line>& lines) {
+    long long count = 0;
+    Screen screen;
+    screen.mode = 2;
+    for (const Line& line : lines) {
+        screen.pixels.fill(0);
+        raster_line(screen, line.x1, line.y1, line.x2, line.y2, 1);
+        for (const std::uint8_t pixel : screen.pixels) count += pixel;
+    }
+    return count;
+}
+
+const std::vector<std::uint8_t>& maze() {
+    static const std::vector<std::uint8_t> cells = [] {
+        constexpr int width = 320, height = 200, cell = 4;  // corridors 3 pixels wide, walls 1
+        constexpr int columns = width / cell, rows = height / cell;
+        std::vector<std::uint8_t> plane(width * height, 3);
+        std::vector<bool> visited(columns * rows, false);
+        std::mt19937 random(7);
+        std::vector<std::pair<int, int>> trail{{0, 0}};
+        const auto open = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) plane[y * width + x] = 0;
+        };
+        visited[0] = true;
+        open(1, 1, 3, 3);
+        while (!trail.empty()) {
+            const auto [cx, cy] = trail.back();
+            std::vector<std::pair<int, int>> next;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = cx + dx, ny = cy + dy;
+                if (nx >= 0 && nx < columns && ny >= 0 && ny < rows && !visited[ny * columns + nx]) next.push_back({nx, ny});
+            }
+            if (next.empty()) {
+                trail.pop_back();
+                continue;
+            }
+            const auto [nx, ny] = next[random() % next.size()];
+            visited[ny * columns + nx] = true;
+            open(std::min(cx, nx) * cell + 1, std::min(cy, ny) * cell + 1, std::max(cx, nx) * cell + 3,
+                 std::max(cy, ny) * cell + 3);
+            trail.push_back({nx, ny});
+        }
+        return plane;
+    }();
+    return cells;
+}
+
+void write_fixtures(const std::string& directory) {
+    std::ofstream lines(directory + "/lines.txt");
+    for (const Line& line : random_lines()) lines << line.x1 << ' ' << line.y1 << ' ' << line.x2 << ' ' << line.y2 << '\n';
+    std::ofstream pgm(directory + "/maze.pgm", std::ios::binary);
+    pgm << "P5\n320 200\n255\n";
+    pgm.write(reinterpret_cast<const char*>(maze().data()), static_cast<std::streamsize>(maze().size()));
+}
+
+}  // namespace quillwork::bench
