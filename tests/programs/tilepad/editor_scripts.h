@@ -3,6 +3,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,12 @@ inline void expect_box(const Dump& screen, int x1, int y1, int x2, int y2) {
         EXPECT_EQ(screen.pixel(x1, y), 1) << "left edge at y " << y;
         EXPECT_EQ(screen.pixel(x2, y), 1) << "right edge at y " << y;
     }
+}
+
+inline RunOptions with_files(std::vector<std::pair<std::string, std::string>> files) {
+    RunOptions options;
+    options.files = std::move(files);
+    return options;
 }
 
 inline RunResult run_tilepad(std::string_view script, const RunOptions& options = {}) {
