@@ -1,6 +1,8 @@
 // The tiled flood fill. The region is found first on the screen as it is (a scanline flood
 // with an explicit stack of seeds, never recursion), then painted span by span from the tile,
-// so pixels the fill itself paints in the border colour never stop it.
+// so pixels the fill itself paints in the border colour never stop it. Rows are searched with
+// memchr and painted by copying from the tile's rows spread across the screen's width.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -25,7 +27,10 @@ class RegionFinder {
 public:
     RegionFinder(const Screen& screen, std::uint8_t border)
         : screen_(screen), border_(border), width_(screen.pixel_width()),
-          marked_(static_cast<std::size_t>(width_) * plane_height, 0) {}
+          marked_(static_cast<std::size_t>(width_) * plane_height, 0) {
+        seeds_.reserve(256);
+        spans_.reserve(256);
+    }
 
     std::vector<Span> find(int x, int y) {
         seeds_.push_back({x, y});
@@ -33,13 +38,9 @@ public:
             const auto [sx, sy] = seeds_.back();
             seeds_.pop_back();
             if (marked(sx, sy)) continue;
-            const std::uint8_t* row = screen_.row(sy);
-            int left = sx;
-            while (left > 0 && row[left - 1] != border_) --left;
-            const void* stop = std::memchr(row + sx, border_, static_cast<std::size_t>(width_ - sx));
-            const int right = stop ? static_cast<int>(static_cast<const std::uint8_t*>(stop) - row) - 1 : width_ - 1;
-            std::memset(&marked_[static_cast<std::size_t>(sy) * width_ + left], 1,
-                        static_cast<std::size_t>(right - left + 1));
+            const int left = border_before(sy, sx) + 1;
+            const int right = border_from(sy, sx, width_ - 1) - 1;
+            std::memset(&marked_[index(left, sy)], 1, static_cast<std::size_t>(right - left + 1));
             spans_.push_back({sy, left, right});
             if (sy > 0) seed_row(sy - 1, left, right);
             if (sy < plane_height - 1) seed_row(sy + 1, left, right);
@@ -48,17 +49,40 @@ public:
     }
 
 private:
-    bool marked(int x, int y) const { return marked_[static_cast<std::size_t>(y) * width_ + x] != 0; }
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+    bool marked(int x, int y) const { return marked_[index(x, y)] != 0; }
 
-    // One seed for each run of open, unmarked pixels of row y within [left, right].
+    // The last border pixel of row y before x, or -1. Mazes have short runs, so a few pixels
+    // are looked at one by one before the library search takes over.
+    int border_before(int y, int x) const {
+        const std::uint8_t* row = screen_.row(y);
+        for (int near = x - 1; near >= std::max(0, x - 8); --near)
+            if (row[near] == border_) return near;
+        if (x <= 8) return -1;
+        x -= 8;
+        const void* found = ::memrchr(row, border_, static_cast<std::size_t>(x));
+        return found ? static_cast<int>(static_cast<const std::uint8_t*>(found) - row) : -1;
+    }
+
+    // The first border pixel of row y in [x, last], or last + 1.
+    int border_from(int y, int x, int last) const {
+        const std::uint8_t* row = screen_.row(y);
+        for (const int near_end = std::min(last, x + 7); x <= near_end; ++x)
+            if (row[x] == border_) return x;
+        if (x > last) return last + 1;
+        const void* found = std::memchr(row + x, border_, static_cast<std::size_t>(last - x + 1));
+        return found ? static_cast<int>(static_cast<const std::uint8_t*>(found) - row) : last + 1;
+    }
+
+    // One seed for each run of open pixels of row y within [left, right] that is not marked
+    // yet. Marks always cover whole runs, so a run's first pixel tells for all of it.
     void seed_row(int y, int left, int right) {
         const std::uint8_t* row = screen_.row(y);
-        int x = left;
-        while (x <= right) {
-            while (x <= right && (row[x] == border_ || marked(x, y))) ++x;
+        for (int x = left; x <= right;) {
+            while (x <= right && row[x] == border_) ++x;
             if (x > right) break;
-            seeds_.push_back({x, y});
-            while (x <= right && row[x] != border_ && !marked(x, y)) ++x;
+            if (!marked(x, y)) seeds_.push_back({x, y});
+            x = border_from(y, x, right);
         }
     }
 
@@ -74,23 +98,36 @@ private:
     std::vector<Span> spans_;
 };
 
-// The colours of one tile byte for pixels x mod 4 (mode 1) or x mod 8 (mode 2).
-struct TileRow {
-    std::uint8_t colour[8];
-    int period;
-};
+// The tile's rows spread across the screen's width, made when a span first needs them.
+class TileRows {
+public:
+    TileRows(const Screen& screen, std::string_view tile)
+        : screen_(screen), tile_(tile), rows_(std::min<std::size_t>(tile.size(), plane_height)) {}
 
-TileRow tile_row(const Screen& screen, std::uint8_t byte) {
-    TileRow row{};
-    if (screen.mode == 1) {
-        row.period = 4;
-        for (int i = 0; i < 4; ++i) row.colour[i] = static_cast<std::uint8_t>((byte >> (6 - 2 * i)) & 3);
-    } else {
-        row.period = 8;
-        for (int i = 0; i < 8; ++i) row.colour[i] = static_cast<std::uint8_t>((byte >> (7 - i)) & 1);
+    const std::uint8_t* row_for(int y) {
+        auto& row = rows_[static_cast<std::size_t>(y) % tile_.size()];
+        if (row.empty()) row = spread(static_cast<std::uint8_t>(tile_[static_cast<std::size_t>(y) % tile_.size()]));
+        return row.data();
     }
-    return row;
-}
+
+private:
+    // Mode 1: four pixels of two bits, leftmost in the top bits; mode 2: eight of one bit.
+    std::vector<std::uint8_t> spread(std::uint8_t byte) const {
+        const bool four_colours = screen_.mode == 1;
+        const int period = four_colours ? 4 : 8;
+        std::vector<std::uint8_t> row(plane_width);
+        for (int x = 0; x < period; ++x)
+            row[static_cast<std::size_t>(x)] = four_colours ? static_cast<std::uint8_t>((byte >> (6 - 2 * x)) & 3)
+                                                            : static_cast<std::uint8_t>((byte >> (7 - x)) & 1);
+        for (int filled = period; filled < plane_width; filled *= 2)
+            std::memcpy(row.data() + filled, row.data(), static_cast<std::size_t>(std::min(filled, plane_width - filled)));
+        return row;
+    }
+
+    const Screen& screen_;
+    std::string_view tile_;
+    std::vector<std::vector<std::uint8_t>> rows_;
+};
 
 }  // namespace
 
@@ -106,12 +143,12 @@ void fill_area(float x, float y, std::string_view tile, std::optional<float> bor
     if (screen.pixel(sx, sy) == border_colour) return;
 
     const std::vector<Span> spans = RegionFinder(screen, border_colour).find(sx, sy);
+    TileRows tile_rows(screen, tile);
     long long painted = 0;
     for (const Span& span : spans) {
-        const TileRow row = tile_row(screen, static_cast<std::uint8_t>(tile[static_cast<std::size_t>(span.y) % tile.size()]));
-        std::uint8_t* pixels = screen.row(span.y);
-        for (int px = span.left; px <= span.right; ++px) pixels[px] = row.colour[px % row.period];
-        painted += span.right - span.left + 1;
+        const auto width = static_cast<std::size_t>(span.right - span.left + 1);
+        std::memcpy(screen.row(span.y) + span.left, tile_rows.row_for(span.y) + span.left, width);
+        painted += static_cast<long long>(width);
     }
     ++screen.version;
     m.spend(cost::pixel * painted);
