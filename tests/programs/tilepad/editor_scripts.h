@@ -59,6 +59,18 @@ inline void expect_box(const Dump& screen, int x1, int y1, int x2, int y2) {
     }
 }
 
+// A picture file with every tile of the grid in the editor's column order, each with a
+// two-digit tool (10 to 21), and three words of 8 characters: the largest file the editor writes.
+inline int full_picture_tool(int column, int row) { return 10 + (column + row) % 12; }
+inline std::string full_picture_file() {
+    std::string file = "ABCDEFGH,IJKLMNOP,QRSTUVWX,";
+    for (int column = 1; column <= 86; ++column)
+        for (int row = 1; row <= 48; ++row)
+            file += " " + std::to_string(full_picture_tool(column, row)) + " , " + std::to_string(4 * column) + " , " +
+                    std::to_string(4 * row) + " ,";
+    return file;
+}
+
 inline RunOptions with_files(std::vector<std::pair<std::string, std::string>> files) {
     RunOptions options;
     options.files = std::move(files);

@@ -82,6 +82,17 @@ TEST(PictureFile, APictureSavedAndLoadedInANewRunIsTheSame) {
     expect_box(loaded, 160, 100, 164, 104);  // the load leaves the cursor where it was
 }
 
+TEST(PictureFile, AFullPictureLoadsAndSavesBackByteForByte) {
+    const std::string full = full_picture_file();
+    ASSERT_EQ(full.size(), 66719u);
+    const auto run = run_tilepad(load_from("full") + "{shot loaded.txt}" + save_as("saved") + "q", with_files({{"full", full}}));
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    EXPECT_TRUE(run.file("saved") == full) << "the saved file differs from the loaded one";
+    const Dump loaded = run.shot("loaded.txt");
+    EXPECT_EQ(lit_pixels(loaded, 553, 151, 638, 198), 86 * 48) << "every model pixel";
+    EXPECT_EQ(loaded.pattern(344, 192), tool_interiors[static_cast<std::size_t>(full_picture_tool(86, 48))]);
+}
+
 TEST(PictureFile, ALoadDrawsOverThePictureAndTheLoadedToolWinsInTheGrid) {
     // Tool 2 shown at (164, 100) and word 1 "ELEPHANT"; the file has tool 8 there and word "CAT".
     const std::string file = "CAT,,, 8 , 164 , 100 , 3 , 8 , 8 ,";

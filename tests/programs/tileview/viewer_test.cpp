@@ -57,6 +57,16 @@ TEST(Viewer, ShowsAPictureSavedByTheEditorWhereItWasDrawn) {
     EXPECT_EQ(shown.text(23, 45, 20), "PRESS ANY KEY TO END");
 }
 
+TEST(Viewer, DrawsEveryTileOfTheLargestPicture) {
+    const auto run = run_tileview(full_picture_file());
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    for (int column = 1; column <= 86; ++column)
+        for (int row = 1; row <= 48; ++row)
+            ASSERT_EQ(run.screen.pattern(4 * column, 4 * row),
+                      tool_interiors[static_cast<std::size_t>(full_picture_tool(column, row))])
+                << "column " << column << ", row " << row;
+}
+
 TEST(Viewer, AsksForTheNameOnAFreshScreenAndEndsAtAnyKey) {
     for (const std::string_view key : {"x", "{enter}", "{right}", "{f1}", " "}) {
         const auto run = run_headless("tileview", "{shot prompt.txt}picture{enter}" + std::string(key),
