@@ -166,6 +166,8 @@ TEST(PictureFileFailures, AreShownOnThePromptLineAndTheEditorGoesOn) {
          ",,, 2 , 8 , 8 , 1 , 164 , 100 ,"},
         {"save into a missing directory", save_as("nodir/pic"), std::nullopt, "Error 76 occurred", "OLD" + before},
         {"save under a regular file", save_as("plain/pic"), std::nullopt, "Error 76 occurred", "OLD" + before},
+        {"save with an empty name", save_as(""), std::nullopt, "Error 52 occurred", "OLD" + before},
+        {"load of a directory", load_from("."), std::nullopt, "Error 75 occurred", "OLD" + before},
     };
     for (const Case& c : cases) {
         RunOptions options = with_files({{"plain", "not a directory"}});
