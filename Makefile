@@ -7,6 +7,9 @@ ASAN_OPTIONS = abort_on_error=0:detect_leaks=1:strict_string_checks=1
 LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
 .PHONY: all build run test bench fuzz install clean
 
 all: build
@@ -31,8 +34,15 @@ test:
 	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=$(LSAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $$(nproc)
 
+# Every fuzz target for FUZZ_SECONDS each, under ASan and UBSan (clang's libFuzzer).
+fuzz:
+	tools/install-deps fuzz
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQUILLWORK_FUZZ=ON -DQUILLWORK_TESTS=OFF
+	cmake --build $(FUZZ_BUILD)
+	tools/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

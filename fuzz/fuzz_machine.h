@@ -1,0 +1,47 @@
+// A fresh scripted machine for one fuzz input, and the file that holds the input's bytes.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless.h"
+#include "machine.h"
+
+namespace quillwork::fuzz {
+
+class FuzzMachine {
+public:
+    explicit FuzzMachine(std::vector<ScriptStep> script = {})
+        : machine_(std::make_unique<Machine>(
+              [&script](const Screen& screen) { return std::make_unique<HeadlessBackend>(std::move(script), screen); },
+              MachineSettings{})),
+          scope_(*machine_) {}
+    Machine& machine() { return *machine_; }
+
+private:
+    std::unique_ptr<Machine> machine_;
+    MachineScope scope_;
+};
+
+// The path of a file holding exactly these bytes, one per fuzzing process.
+inline std::string file_with(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = "/tmp/quillwork-fuzz-" + std::to_string(::getpid()) + ".txt";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
+    std::fclose(file);
+    return path;
+}
+
+// Stops the fuzzer with a crash when a property of the services does not hold.
+inline void require(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+}  // namespace quillwork::fuzz
