@@ -151,4 +151,4 @@ void next_colour() {
 
 }  // namespace
 
-int main() { return quillwork::run_program(program_name, run_whirl); }
+int main() { return quillwork::run_program(program_name, run_whirl, "Q"); }

@@ -229,13 +229,11 @@ TEST(WhirlAnimation, CancelledTurnCarriesTheEndPastTheEdge) {
         const Played played = play(*variant, session);
         const Dump beyond = played.run.shot("beyond.txt");
         EXPECT_GT(lit_extent(beyond).lit, 0);
-        const bool far_edge = cancel->edge != 0;
-        const int last = cancel->coordinate->across ? variant->width - 1 : 199;
+        const bool across = cancel->coordinate->across;
+        const int screen_edge = cancel->edge == 0 ? 0 : across ? variant->width - 1 : 199;
         int edge_lit = 0;
-        for (int i = 0; i < (cancel->coordinate->across ? 200 : variant->width); ++i) {
-            const int along_edge = far_edge ? last : 0;
-            edge_lit += (cancel->coordinate->across ? beyond.pixel(along_edge, i) : beyond.pixel(i, along_edge)) != 0;
-        }
+        for (int i = 0; i < (across ? 200 : variant->width); ++i)
+            edge_lit += (across ? beyond.pixel(screen_edge, i) : beyond.pixel(i, screen_edge)) != 0;
         const Ends& e = played.model.ends();
         const Extent extent = lit_extent(beyond);
         EXPECT_GT(edge_lit, 0) << "the line from beyond the edge should reach it; the model's ends (" << e.x1 << ", " << e.y1
