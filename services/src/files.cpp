@@ -113,7 +113,7 @@ void open_text_file(std::string_view name, FileMode mode, float channel) {
     if (name.empty() || name.find('\0') != std::string_view::npos) fail(52);
     auto& slot = m.channels[static_cast<std::size_t>(channel_number(channel))];
     if (slot) fail(55);
-    slot = TextFile::open(utf8_of_text(name), mode);
+    slot = TextFile::open(utf8_of_text(name), mode, m.settings().file_fault);
 }
 
 void write_item(float channel, std::string_view text, LineEnd line_end) {

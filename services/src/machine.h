@@ -26,6 +26,7 @@ struct MachineSettings {
     std::string screen_dump_path;  // QUILLWORK_SCREEN; empty: no final dump
     std::string tone_log_path;     // QUILLWORK_TONES; empty: no tone log
     double speed = 1.0;            // QUILLWORK_SPEED; 0: as fast as the host allows
+    FileFault file_fault;          // QUILLWORK_FILE_FAULT, for tests of failing saves
 };
 
 // Thrown by fail(): unwinds to the error report (or to catch_service_error).

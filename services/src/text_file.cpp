@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 
 #include "quillwork/program.h"
@@ -138,13 +140,32 @@ int file_error_for(int system_error, const std::string& path, FileMode mode) {
     }
 }
 
-TextFile::TextFile(FileMode mode, int fd, std::string path, std::string temporary)
+std::optional<FileFault> parse_file_fault(std::string_view text) {
+    if (text.empty()) return FileFault{};
+    const std::size_t at = text.find('@');
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view kind = text.substr(0, at);
+    FileFault fault;
+    if (kind == "enospc")
+        fault.kind = FileFault::Kind::no_space;
+    else if (kind == "stop")
+        fault.kind = FileFault::Kind::stop;
+    else
+        return std::nullopt;
+    const std::string_view number = text.substr(at + 1);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), fault.after_bytes);
+    if (number.empty() || error != std::errc() || end != number.data() + number.size() || fault.after_bytes < 0)
+        return std::nullopt;
+    return fault;
+}
+
+TextFile::TextFile(FileMode mode, int fd, std::string path, std::string temporary, FileFault fault)
     : mode_(mode), fd_(fd), path_(std::move(path)), temporary_(std::move(temporary)),
-      buffer_(new char[buffer_size]) {}
+      buffer_(new char[buffer_size]), fault_(fault) {}
 
 TextFile::~TextFile() { discard(); }
 
-std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode) {
+std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode, FileFault fault) {
     if (mode == FileMode::input) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) fail(file_error_for(errno, path, mode));
@@ -153,7 +174,7 @@ std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode)
             ::close(fd);
             fail(75);
         }
-        return std::unique_ptr<TextFile>(new TextFile(mode, fd, path, {}));
+        return std::unique_ptr<TextFile>(new TextFile(mode, fd, path, {}, fault));
     }
 
     struct stat info{};
@@ -166,7 +187,7 @@ std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode)
     std::string temporary = directory_of(path) + "/" + temporary_prefix(path) + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) fail(file_error_for(errno, path, mode));
-    auto file = std::unique_ptr<TextFile>(new TextFile(mode, fd, path, temporary));
+    auto file = std::unique_ptr<TextFile>(new TextFile(mode, fd, path, temporary, fault));
     if (::fchmod(fd, exists ? (info.st_mode & 07777) : default_file_mode()) != 0)
         fail(file_error_for(errno, path, mode));
 
@@ -206,8 +227,12 @@ void TextFile::write(std::string_view bytes) {
 
 void TextFile::flush() {
     if (write_used_ == 0) return;
+    const auto size = static_cast<long long>(write_used_);
+    if (fault_.kind == FileFault::Kind::no_space && bytes_written_ + size > fault_.after_bytes) fail(61);
     if (!write_fully(fd_, buffer_.get(), write_used_)) fail(file_error_for(errno, path_, mode_));
     write_used_ = 0;
+    bytes_written_ += size;
+    if (fault_.kind == FileFault::Kind::stop && bytes_written_ >= fault_.after_bytes) ::raise(SIGSTOP);
 }
 
 void TextFile::commit() {

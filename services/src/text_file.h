@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,21 @@
 
 namespace quillwork {
 
+// A fault the file layer provokes on purpose, so that tests can fail a save at a chosen byte:
+// "enospc@N" fails the write that would take a file past N bytes as a full disk does;
+// "stop@N" stops the process (SIGSTOP) once a file has N bytes written, to be killed there.
+struct FileFault {
+    enum class Kind { none, no_space, stop } kind = Kind::none;
+    long long after_bytes = 0;
+};
+
+// The fault of a QUILLWORK_FILE_FAULT value; nothing for an empty one, nullopt if malformed.
+std::optional<FileFault> parse_file_fault(std::string_view text);
+
 class TextFile {
 public:
     // Opens `path` (a file-system path, UTF-8). A failure is a service error (fail()).
-    static std::unique_ptr<TextFile> open(const std::string& path, FileMode mode);
+    static std::unique_ptr<TextFile> open(const std::string& path, FileMode mode, FileFault fault = {});
     ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -36,7 +48,7 @@ public:
     void discard();
 
 private:
-    TextFile(FileMode mode, int fd, std::string path, std::string temporary);
+    TextFile(FileMode mode, int fd, std::string path, std::string temporary, FileFault fault);
     bool refill();
     void flush();
 
@@ -48,6 +60,8 @@ private:
     std::size_t read_pos_ = 0;
     std::size_t read_end_ = 0;
     std::size_t write_used_ = 0;
+    FileFault fault_;
+    long long bytes_written_ = 0;
 };
 
 // The service error for a failed system call on `path` (53, 61, 75, 76, 52 or 57).

@@ -207,6 +207,22 @@ TEST_F(Files, ADiskFullSaveIsError61AndLeavesTheOldFile) {
     EXPECT_EQ(entries(), std::vector<std::string>{"picture"});
 }
 
+TEST_F(Files, TheFaultSeamFailsTheWriteThatPassesItsByteAsAFullDisk) {
+    put("picture", "old contents");
+    MachineSettings settings;
+    settings.file_fault = *parse_file_fault("enospc@70000");
+    start("", settings);
+    EXPECT_EQ(error_of([&] { save("picture", std::string(60000, 'n')); }), 0) << "under the limit";
+    EXPECT_EQ(error_of([&] { save("picture", std::string(80000, 'n')); }), 61);
+    m().close_all_files(false);
+    EXPECT_EQ(bytes("picture"), std::string(60000, 'n')) << "the failed save left the last good one";
+    EXPECT_EQ(entries(), std::vector<std::string>{"picture"});
+    for (const char* malformed : {"enospc", "enospc@", "stop@-1", "full@5", "enospc@12x"})
+        EXPECT_FALSE(parse_file_fault(malformed)) << malformed;
+    EXPECT_EQ(parse_file_fault("")->kind, FileFault::Kind::none);
+    EXPECT_EQ(parse_file_fault("stop@40000")->after_bytes, 40000);
+}
+
 TEST_F(Files, AReadOnlyDirectoryIsError75AndLeavesTheOldFile) {
     put("picture", "old contents");
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
