@@ -2,7 +2,7 @@
 # missing (tools/install-deps), configure with CMake and Ninja, and build.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
-MAIN_PROGRAM ?= credits
+MAIN_PROGRAM ?= tilepad
 ASAN_OPTIONS = abort_on_error=0:detect_leaks=1:strict_string_checks=1
 LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
