@@ -14,6 +14,10 @@ namespace quillwork {
 using RealClock = std::chrono::steady_clock;
 enum class KeyWait { no, yes };
 
+// Thrown by an interactive back-end's keyboard read or pacing when the user closed the window
+// and the program is to end at once (it has no quit key, or did not take it in time).
+struct WindowClosed {};
+
 class Backend {
 public:
     virtual ~Backend() = default;

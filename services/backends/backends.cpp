@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "headless.h"
+#include "sdl_window.h"
+#include "terminal.h"
 
 namespace quillwork {
 
@@ -22,15 +24,10 @@ std::unique_ptr<Backend> create_headless(const Screen& screen, const DisplaySett
     return make_headless_backend(settings.key_script, screen);
 }
 
-std::unique_ptr<Backend> not_built_yet(const Screen&, const DisplaySettings& settings) {
-    throw DisplayUnavailable("the " + settings.display +
-                             " display is not built yet; run with QUILLWORK_DISPLAY=headless");
-}
-
 constexpr BackendEntry backends[] = {
     {"headless", "the scripted machine: keys from QUILLWORK_KEYS, no screen", create_headless},
-    {"window", "everything in an SDL2 window", not_built_yet},
-    {"terminal", "the text mode on this terminal, graphics in a window", not_built_yet},
+    {"window", "everything in an SDL2 window", make_window_backend},
+    {"terminal", "the text mode on this terminal, graphics in a window", make_terminal_backend},
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ struct DisplaySettings {
     std::string display;     // QUILLWORK_DISPLAY: "headless", "window", "terminal" or empty
     std::string key_script;  // QUILLWORK_KEYS
     std::string program_name;
+    std::string quit_key;    // the key that ends the program from its main loop, or empty
+    std::string stats_path;  // QUILLWORK_STATS: where the frame count goes at the end, or empty
 };
 
 // The factory of the chosen back-end. Throws DisplayUnavailable for an unknown name;

@@ -17,8 +17,11 @@ namespace {
 Machine* current_machine = nullptr;
 
 // How far the emulated clock may run ahead before a paced machine sleeps, and how far it may
-// fall behind before it stops trying to catch up (no burst after a slow stretch).
-constexpr Duration pace_interval = std::chrono::milliseconds(2);
+// fall behind before it stops trying to catch up (no burst after a slow stretch). While the
+// picture stays unchanged (a program polling the keyboard with nothing to do), the stretches
+// double up to the longest, so an idle program wakes a few dozen times a second, not hundreds.
+constexpr Duration pace_interval = std::chrono::milliseconds(5);
+constexpr Duration longest_idle_stretch = std::chrono::milliseconds(50);
 constexpr Duration largest_lag = std::chrono::milliseconds(50);
 
 }  // namespace
@@ -33,6 +36,7 @@ MachineScope::~MachineScope() { current_machine = previous_; }
 
 Machine::Machine(const BackendFactory& make_backend, MachineSettings settings)
     : backend_(make_backend(screen)), settings_(std::move(settings)), anchor_(RealClock::now()) {
+    stretch_ = pace_interval;
     next_pace_ = backend_->paced() ? pace_interval : Duration::max();
     if (!settings_.tone_log_path.empty()) {
         tone_log_ = std::fopen(settings_.tone_log_path.c_str(), "w");
@@ -46,28 +50,38 @@ Machine::~Machine() {
     if (tone_log_ != nullptr) std::fclose(tone_log_);
 }
 
-void Machine::pace() {
-    next_pace_ = emulated_ + pace_interval;
+void Machine::pace(Sleep sleep) {
+    const bool idle = screen.version == paced_version_;
+    paced_version_ = screen.version;
+    stretch_ = idle ? std::min(2 * stretch_, longest_idle_stretch) : pace_interval;
+    next_pace_ = emulated_ + stretch_;
     backend_->show(screen);
     if (settings_.speed <= 0) {
         backend_->sleep_until(RealClock::now());  // gathers keys and window events only
         return;
     }
-    const auto due = anchor_ + std::chrono::duration_cast<RealClock::duration>(
-                                   std::chrono::duration<double, std::nano>(
-                                       static_cast<double>(emulated_.count()) / settings_.speed));
-    const auto now = RealClock::now();
-    if (due > now)
+    const auto due = real_time_of(emulated_);
+    while (RealClock::now() < due) {
         backend_->sleep_until(due);
-    else if (now - due > largest_lag)
-        resync_clock();
+        if (sleep == Sleep::until_key && RealClock::now() < due) {
+            // A key came: the program sees it now, not when the stretch would have ended.
+            resync_clock();
+            return;
+        }
+    }
+    if (RealClock::now() - due > largest_lag) resync_clock();
+}
+
+RealClock::time_point Machine::real_time_of(Duration emulated) const {
+    return anchor_ + std::chrono::duration_cast<RealClock::duration>(std::chrono::duration<double, std::nano>(
+                         static_cast<double>(emulated.count()) / settings_.speed));
 }
 
 void Machine::resync_clock() {
     if (!backend_->paced() || settings_.speed <= 0) return;
-    anchor_ = RealClock::now() - std::chrono::duration_cast<RealClock::duration>(
-                                     std::chrono::duration<double, std::nano>(
-                                         static_cast<double>(emulated_.count()) / settings_.speed));
+    anchor_ = RealClock::now() - (real_time_of(emulated_) - anchor_);
+    stretch_ = pace_interval;
+    next_pace_ = emulated_ + stretch_;
 }
 
 std::string Machine::poll_key() {
@@ -92,12 +106,14 @@ void Machine::start_tone(int frequency_hz, int ticks) {
     if (ticks == 0) {
         tone_end_ = emulated_;  // duration 0 stops the sound at once
     } else if (tone_end_ > emulated_) {
-        spend(tone_end_ - emulated_);
+        wait(tone_end_ - emulated_);
     }
     const auto length = std::chrono::duration_cast<Duration>(
         std::chrono::duration<double>(ticks / 18.2));
     tone_end_ = emulated_ + length;
-    backend_->sound(frequency_hz, length);
+    // The tone sounds for its length in real time; with no pacing at all it cannot be heard.
+    if (settings_.speed > 0)
+        backend_->sound(frequency_hz, std::chrono::duration_cast<Duration>(length / settings_.speed));
     if (tone_log_ != nullptr) {
         std::fprintf(tone_log_, "%d %d\n", frequency_hz, ticks);
         std::fflush(tone_log_);

@@ -63,10 +63,16 @@ public:
     const MachineSettings& settings() const { return settings_; }
 
     // Advances the emulated clock by the cost of a service call; paced back-ends sleep when
-    // it runs ahead of real time.
+    // it runs ahead of real time. A key that arrives while they sleep wakes them at once.
     void spend(Duration cost) {
         emulated_ += cost;
-        if (emulated_ >= next_pace_) pace();
+        if (emulated_ >= next_pace_) pace(Sleep::until_key);
+    }
+    // Advances the emulated clock by a wait the program asked for (a counted pause, the rest of
+    // a tone): paced back-ends sleep it out in full, a key arriving meanwhile waits its turn.
+    void wait(Duration length) {
+        emulated_ += length;
+        if (emulated_ >= next_pace_) pace(Sleep::in_full);
     }
     Duration emulated_time() const { return emulated_; }
 
@@ -85,13 +91,17 @@ public:
     void restore_startup_mode();
 
 private:
-    void pace();
+    enum class Sleep { until_key, in_full };
+    void pace(Sleep sleep);
     void resync_clock();
+    RealClock::time_point real_time_of(Duration emulated) const;
 
     std::unique_ptr<Backend> backend_;
     MachineSettings settings_;
     Duration emulated_{0};
     Duration next_pace_{0};
+    Duration stretch_{0};             // of emulated time between two paces
+    std::uint64_t paced_version_ = 0;  // the picture's version at the last pace
     RealClock::time_point anchor_;  // real time at which the emulated clock read zero
     Duration tone_end_{0};
     std::FILE* tone_log_ = nullptr;

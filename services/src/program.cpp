@@ -34,6 +34,14 @@ double speed_setting() {
     return speed;
 }
 
+// QUILLWORK_FILE_FAULT: a save made to fail at a chosen byte, for the reliability tests.
+FileFault file_fault_setting() {
+    const std::string text = setting("QUILLWORK_FILE_FAULT");
+    const auto fault = parse_file_fault(text);
+    if (!fault) throw DisplayUnavailable("QUILLWORK_FILE_FAULT=" + text + " is not a fault; give enospc@BYTES or stop@BYTES");
+    return *fault;
+}
+
 int report_fatal_error(Machine& m, int number) {
     const std::string line = ServiceError{number}.message() + " in " + m.settings().program_name;
     std::cerr << line << std::endl;
@@ -44,18 +52,27 @@ int report_fatal_error(Machine& m, int number) {
         write_text(line, LineEnd::no);
         line_end(screen);
         write_text("Hit any key to return to system", LineEnd::no);
-        m.spend(500ms);  // a short pause, so keys hammered at the failing moment do not skip the report
+        m.wait(500ms);  // a short pause, so keys hammered at the failing moment do not skip the report
         m.keys.clear();
         m.backend().discard_typed_keys();
         m.wait_key();
         line_end(screen);
     } catch (const ScriptExhausted&) {
-    } catch (const ProgramEnd&) {  // the window was closed during the wait
+    } catch (const WindowClosed&) {  // the window was closed during the wait
+    } catch (const ProgramEnd&) {
     }
     m.write_final_dump();
     m.restore_startup_mode();
     m.backend().finish();
     return 1;
+}
+
+// The normal end: files written, the final dump, the start-up mode back, the display given back.
+void end_normally(Machine& m) {
+    m.close_all_files(true);
+    m.write_final_dump();
+    m.restore_startup_mode();
+    m.backend().finish();
 }
 
 int run_on(Machine& m, void (*main_routine)()) {
@@ -64,6 +81,9 @@ int run_on(Machine& m, void (*main_routine)()) {
         end_program();
     } catch (const ProgramEnd& end) {
         return end.status;
+    } catch (const WindowClosed&) {  // the user closed the window: the program ends as at its end
+        end_normally(m);
+        return 0;
     } catch (const FatalError& error) {
         return report_fatal_error(m, error.number);
     } catch (const ScriptExhausted&) {
@@ -71,6 +91,11 @@ int run_on(Machine& m, void (*main_routine)()) {
         m.write_final_dump();
         m.backend().finish();
         return 2;
+    } catch (const DisplayUnavailable&) {  // a graphics mode wanted a window that cannot open
+        m.close_all_files(false);
+        m.write_final_dump();
+        m.backend().finish();
+        throw;
     }
 }
 
@@ -81,11 +106,7 @@ std::string ServiceError::message() const { return "Error " + std::to_string(num
 void fail(int error_number) { throw FatalError{error_number}; }
 
 void end_program() {
-    Machine& m = machine();
-    m.close_all_files(true);
-    m.write_final_dump();
-    m.restore_startup_mode();
-    m.backend().finish();
+    end_normally(machine());
     throw ProgramEnd{0};
 }
 
@@ -106,7 +127,7 @@ std::optional<ServiceError> catch_service_error(const std::function<void()>& act
     }
 }
 
-int run_program(std::string_view program_name, void (*main_routine)()) {
+int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key) {
     std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
     try {
         MachineSettings settings;
@@ -114,7 +135,9 @@ int run_program(std::string_view program_name, void (*main_routine)()) {
         settings.screen_dump_path = setting("QUILLWORK_SCREEN");
         settings.tone_log_path = setting("QUILLWORK_TONES");
         settings.speed = speed_setting();
-        const DisplaySettings display{setting("QUILLWORK_DISPLAY"), setting("QUILLWORK_KEYS"), settings.program_name};
+        settings.file_fault = file_fault_setting();
+        const DisplaySettings display{setting("QUILLWORK_DISPLAY"), setting("QUILLWORK_KEYS"), settings.program_name,
+                                      std::string(quit_key), setting("QUILLWORK_STATS")};
         Machine m(backend_for(display), std::move(settings));
         MachineScope scope(m);
         return run_on(m, main_routine);
@@ -123,6 +146,8 @@ int run_program(std::string_view program_name, void (*main_routine)()) {
         return 2;
     } catch (const DisplayUnavailable& error) {
         std::cerr << program_name << ": " << error.what() << std::endl;
+        return 1;
+    } catch (const WindowClosed&) {  // closed while the error report put the display back
         return 1;
     }
 }

@@ -18,7 +18,7 @@ void play_tone(float frequency, float duration) {
 
 void pause(float count) {
     const int steps = whole_number(count);
-    if (steps > 0) machine().spend(cost::pause_count * steps);
+    if (steps > 0) machine().wait(cost::pause_count * steps);
 }
 
 }  // namespace quillwork

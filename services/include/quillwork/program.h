@@ -11,7 +11,9 @@ namespace quillwork {
 // Runs a program's main routine on a machine built from the QUILLWORK_* settings and returns
 // the exit status: 0 normal end, 1 fatal error, 2 (scripted machine) key script ran out or
 // could not be read. Each program's main is `return quillwork::run_program("name", routine);`.
-int run_program(std::string_view program_name, void (*main_routine)());
+// `quit_key` is the key text that ends the program from its main loop ("Q"), if it has one:
+// closing the window presses it; without one, closing the window ends the program at once.
+int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key = {});
 
 // Closes all files, restores the start-up display mode if it was changed, ends with status 0.
 [[noreturn]] void end_program();

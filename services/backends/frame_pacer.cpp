@@ -1,0 +1,35 @@
+// Frame pacing of the interactive back-ends: a frame is presented at most once per refresh,
+// and a frame that is due late starts the count afresh instead of catching up in a burst.
+#include "frame_pacer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+namespace quillwork {
+
+FramePacer::FramePacer(std::string stats_path) : stats_path_(std::move(stats_path)) { set_refresh_rate(0); }
+
+void FramePacer::set_refresh_rate(int hz) {
+    period_ = std::chrono::duration_cast<RealClock::duration>(std::chrono::duration<double>(1.0 / (hz > 0 ? hz : 60)));
+}
+
+void FramePacer::presented(RealClock::time_point now) {
+    ++frames_;
+    next_frame_ = now + period_;
+}
+
+void FramePacer::write_stats() const {
+    if (stats_path_.empty()) return;
+    const double seconds = std::chrono::duration<double>(RealClock::now() - started_).count();
+    std::FILE* file = std::fopen(stats_path_.c_str(), "w");
+    if (file != nullptr) {
+        std::fprintf(file, "frames %llu\nseconds %.3f\nframes_per_second %.2f\n",
+                     static_cast<unsigned long long>(frames_), seconds, seconds > 0 ? static_cast<double>(frames_) / seconds : 0.0);
+        if (std::fclose(file) == 0) return;
+    }
+    std::cerr << "cannot write the frame statistics " << stats_path_ << ": " << std::strerror(errno) << std::endl;
+}
+
+}  // namespace quillwork

@@ -1,0 +1,90 @@
+// The waiting keys of an interactive back-end. A screenshot is taken at the first keyboard read
+// that finds every earlier key taken, so it shows what the program made of them. Closing the
+// window presses the program's quit key for it while it polls, so it ends as the user would
+// end it; without a quit key, or while it waits for typing, it ends at once.
+#include "key_inbox.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "dump.h"
+
+namespace quillwork {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long a program may take to act on the quit key pressed for a closed window.
+constexpr auto quit_key_grace = 500ms;
+
+}  // namespace
+
+KeyInbox::KeyInbox(std::string program_name, std::string quit_key)
+    : program_name_(std::move(program_name)), quit_key_(std::move(quit_key)) {}
+
+void KeyInbox::press(std::string key) {
+    waiting_.emplace_back(std::move(key));
+    ++arrivals_;
+}
+
+void KeyInbox::request_screenshot() { waiting_.emplace_back(std::nullopt); }
+
+void KeyInbox::window_closed() {
+    if (closed_at_) return;
+    closed_at_ = RealClock::now();
+    ++arrivals_;
+}
+
+void KeyInbox::discard_keys() {
+    std::erase_if(waiting_, [](const std::optional<std::string>& entry) { return entry.has_value(); });
+}
+
+void KeyInbox::deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait) {
+    while (!waiting_.empty()) {
+        if (waiting_.front()) {
+            buffer.push_back(std::move(*waiting_.front()));
+        } else if (buffer.empty()) {
+            take_screenshot(screen);
+        } else {
+            break;  // the program has not taken every key pressed before the screenshot yet
+        }
+        waiting_.pop_front();
+    }
+    if (!closed_at_ || ended_ || !buffer.empty()) return;
+    if (wait == KeyWait::yes || quit_key_.empty()) end_now();
+    end_if_close_overdue();
+    buffer.push_back(quit_key_);
+}
+
+void KeyInbox::end_if_close_overdue() {
+    if (closed_at_ && !ended_ && RealClock::now() - *closed_at_ > quit_key_grace) end_now();
+}
+
+void KeyInbox::end_now() {
+    ended_ = true;
+    throw WindowClosed{};
+}
+
+void KeyInbox::take_screenshot(const Screen& screen) const {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (int number = 1; number <= 9999; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "-%03d.png", number);
+        const fs::path path = program_name_ + name;
+        if (fs::exists(path, error)) continue;
+        if (write_png(path.string(), screen))
+            std::cerr << program_name_ << ": screenshot saved as " << fs::absolute(path, error).string() << std::endl;
+        else
+            std::cerr << program_name_ << ": cannot save the screenshot " << path.string() << ": "
+                      << std::strerror(errno) << std::endl;
+        return;
+    }
+    std::cerr << program_name_ << ": no screenshot saved: " << program_name_ << "-001.png to -9999.png all exist" << std::endl;
+}
+
+}  // namespace quillwork

@@ -1,0 +1,52 @@
+// Keys the user pressed in a window or on a terminal, waiting for the program's next keyboard
+// read; F12 screenshots, which wait until the program has taken every key pressed before them;
+// and what a closed window means for the program.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "backend.h"
+
+namespace quillwork {
+
+class KeyInbox {
+public:
+    // `quit_key`: the key text that ends the program from its main loop ("Q"), or empty.
+    KeyInbox(std::string program_name, std::string quit_key);
+
+    // One key press as a PC key text (one byte, or NUL and a scan code).
+    void press(std::string key);
+    // F12: a PNG of the picture to the current directory, once the keys before it are taken.
+    void request_screenshot();
+    // The user closed the window (later calls change nothing).
+    void window_closed();
+    bool window_was_closed() const { return closed_at_.has_value(); }
+    // Counts key presses and closes, so a sleep can tell that one arrived while it slept.
+    std::uint64_t arrivals() const { return arrivals_; }
+    // Keys pressed but not yet taken are thrown away (screenshots still wait their turn).
+    void discard_keys();
+
+    // Moves waiting keys into the machine's buffer, oldest first, up to the first screenshot,
+    // which is taken when the buffer is empty. After a close, a poll that finds nothing gets
+    // the quit key for half a second; a wait, a program without a quit key, or one that keeps
+    // running past that, ends with WindowClosed (thrown once).
+    void deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
+    // Throws WindowClosed when the quit key had its time and the program is still running.
+    void end_if_close_overdue();
+
+private:
+    void take_screenshot(const Screen& screen) const;
+    [[noreturn]] void end_now();
+
+    std::string program_name_;
+    std::string quit_key_;
+    std::deque<std::optional<std::string>> waiting_;  // a key, or nullopt for a screenshot
+    std::uint64_t arrivals_ = 0;
+    std::optional<RealClock::time_point> closed_at_;
+    bool ended_ = false;
+};
+
+}  // namespace quillwork

@@ -1,0 +1,86 @@
+// The window back-end. Events are gathered whenever the machine shows its picture (every
+// stretch of its clock) and while it sleeps or waits; a sleep ends early when a key arrives,
+// so a program in a pause or a poll sees the key at once.
+#include "sdl_window.h"
+
+#include <optional>
+
+#include "frame_pacer.h"
+#include "key_inbox.h"
+#include "sdl_display.h"
+#include "sdl_speaker.h"
+
+namespace quillwork {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowBackend : public Backend {
+public:
+    WindowBackend(const Screen& screen, const DisplaySettings& settings)
+        : screen_(screen),
+          inbox_(settings.program_name, settings.quit_key),
+          frames_(settings.stats_path),
+          display_(std::in_place, settings.program_name, inbox_, frames_),
+          speaker_(settings.program_name) {}
+
+    void show(const Screen& screen) override {
+        if (!display_) return;
+        display_->gather_events();
+        inbox_.end_if_close_overdue();
+        display_->present_if_due(screen);
+    }
+
+    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
+        inbox_.deliver(buffer, screen_, wait);
+        if (!display_ && buffer.empty() && wait == KeyWait::yes) throw WindowClosed{};  // after finish()
+        while (wait == KeyWait::yes && buffer.empty()) {
+            display_->present_if_due(screen_);
+            display_->wait_for_event(display_->next_present(screen_));
+            inbox_.deliver(buffer, screen_, wait);
+        }
+    }
+
+    void discard_typed_keys() override {
+        if (display_) display_->gather_events();
+        inbox_.discard_keys();
+    }
+
+    void sleep_until(RealClock::time_point deadline) override {
+        const auto arrivals = inbox_.arrivals();
+        while (display_) {
+            display_->gather_events();
+            if (inbox_.arrivals() != arrivals) return;  // a key, or the window closed
+            display_->present_if_due(screen_);
+            if (RealClock::now() >= deadline) return;
+            display_->wait_for_event(std::min(deadline, display_->next_present(screen_)));
+        }
+    }
+
+    void sound(int frequency_hz, std::chrono::nanoseconds length) override { speaker_.play(frequency_hz, length); }
+    void mode_changed(const Screen&) override {}  // the next frame shows the new mode
+    bool paced() const override { return true; }
+
+    void finish() override {
+        if (!display_) return;
+        speaker_.finish(1s);
+        frames_.write_stats();
+        display_.reset();
+    }
+
+private:
+    const Screen& screen_;
+    KeyInbox inbox_;
+    FramePacer frames_;
+    std::optional<SdlDisplay> display_;
+    SdlSpeaker speaker_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_window_backend(const Screen& screen, const DisplaySettings& settings) {
+    return std::make_unique<WindowBackend>(screen, settings);
+}
+
+}  // namespace quillwork

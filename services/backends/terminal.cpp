@@ -1,0 +1,239 @@
+// The terminal back-end. Input is read whenever the machine shows its picture and while it
+// sleeps or waits; output is painted at most once per refresh, only the cells that changed,
+// with no alternate screen, so what the program leaves stays on the terminal and the cursor
+// ends where the program's cursor stood. While a graphics mode is on, the window does the
+// showing and the terminal still delivers keys.
+#include "terminal.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <optional>
+#include <vector>
+
+#include "frame_pacer.h"
+#include "key_inbox.h"
+#include "sdl_display.h"
+#include "sdl_speaker.h"
+#include "terminal_keys.h"
+#include "terminal_painter.h"
+#include "terminal_session.h"
+
+namespace quillwork {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto lone_escape_wait = 50ms;     // an Esc with nothing after it for this long is the Esc key
+constexpr auto terminal_check_period = 10ms;  // how often a wait on the window looks at the terminal too
+constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
+constexpr std::string_view show_cursor = "\x1b[?25h";
+constexpr std::string_view hide_cursor = "\x1b[?25l";
+constexpr std::string_view clear_terminal = "\x1b[0m\x1b[H\x1b[2J";
+
+bool too_small(TerminalSize size) {
+    return size.columns > 0 && size.rows > 0 && (size.columns < max_columns || size.rows < text_rows);
+}
+
+std::string size_text(TerminalSize size) { return std::to_string(size.columns) + "×" + std::to_string(size.rows); }
+
+class TerminalBackend : public Backend {
+public:
+    TerminalBackend(const Screen& screen, const DisplaySettings& settings)
+        : screen_(screen),
+          program_name_(settings.program_name),
+          inbox_(settings.program_name, settings.quit_key),
+          frames_(settings.stats_path),
+          session_(settings.program_name),
+          speaker_(settings.program_name) {
+        session_.hold_error_output(true);
+    }
+
+    ~TerminalBackend() override { finish(); }
+
+    void show(const Screen& screen) override {
+        if (finished_) return;
+        read_terminal();
+        if (window_) {
+            window_->gather_events();
+            inbox_.end_if_close_overdue();
+        }
+        present(screen);
+    }
+
+    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
+        inbox_.deliver(buffer, screen_, wait);
+        while (wait == KeyWait::yes && buffer.empty()) {
+            if (finished_) throw WindowClosed{};  // nothing can be typed any more
+            present(screen_);
+            wait_for_input(next_wake());
+            read_terminal();
+            inbox_.deliver(buffer, screen_, wait);
+        }
+    }
+
+    void discard_typed_keys() override {
+        read_terminal();
+        if (window_) window_->gather_events();
+        inbox_.discard_keys();
+    }
+
+    void sleep_until(RealClock::time_point deadline) override {
+        const auto arrivals = inbox_.arrivals();
+        while (!finished_) {
+            read_terminal();
+            if (window_) window_->gather_events();
+            if (inbox_.arrivals() != arrivals) return;  // a key, or the window closed
+            present(screen_);
+            if (RealClock::now() >= deadline) return;
+            wait_for_input(std::min(deadline, next_wake()));
+        }
+    }
+
+    void sound(int frequency_hz, std::chrono::nanoseconds length) override { speaker_.play(frequency_hz, length); }
+
+    void mode_changed(const Screen& screen) override {
+        if (screen.mode != 0 && !window_) {
+            window_.emplace(program_name_, inbox_, frames_);
+            session_.hold_error_output(false);  // messages may come out under the note below
+            session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+            forget_terminal();
+        } else if (screen.mode == 0 && window_) {
+            window_.reset();
+            session_.hold_error_output(true);
+            forget_terminal();
+        }
+    }
+
+    bool paced() const override { return true; }
+
+    void finish() override {
+        if (finished_) return;
+        finished_ = true;
+        speaker_.finish(1s);
+        window_.reset();
+        if (screen_.mode == 0 && !too_small_) {
+            paint(true);
+            session_.restore(cursor_to(screen_.cursor));
+        } else {
+            session_.restore(below_the_screen);
+        }
+        frames_.write_stats();
+    }
+
+private:
+    void read_terminal() {
+        std::vector<std::string> keys;
+        char bytes[256];
+        while (true) {
+            const ssize_t got = ::read(0, bytes, sizeof bytes);
+            if (got <= 0) break;
+            decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(got)), keys);
+            last_byte_ = RealClock::now();
+        }
+        if (decoder_.waiting() && RealClock::now() - last_byte_ >= lone_escape_wait) decoder_.flush(keys);
+        for (std::string& key : keys) inbox_.press(std::move(key));
+        notice_terminal_changes();
+    }
+
+    // A resume from Ctrl+Z or a new size: the terminal's contents are unknown.
+    void notice_terminal_changes() {
+        const bool resumed = session_.take_resumed();
+        const bool resized = session_.take_resized();
+        if (!resumed && !resized) return;
+        forget_terminal();
+        const TerminalSize size = TerminalSession::size();
+        too_small_ = too_small(size);
+        if (too_small_)
+            session_.write(std::string(clear_terminal) + "The terminal is " + size_text(size) + "; " + program_name_ +
+                           "'s text screen needs 80×25. Make the terminal larger to see it again.\r\n");
+        else if (window_)
+            session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+    }
+
+    void forget_terminal() {
+        painter_.forget();
+        painted_cursor_.reset();
+        cursor_shown_ = false;
+    }
+
+    void present(const Screen& screen) {
+        if (window_)
+            window_->present_if_due(screen);
+        else
+            paint(false);
+    }
+
+    bool needs_paint() const {
+        return !window_ && !too_small_ &&
+               (!painter_.knows_terminal() || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_);
+    }
+
+    // The text screen, and the terminal's cursor at the line-input position while line input waits.
+    void paint(bool even_if_not_due) {
+        const auto now = RealClock::now();
+        if (!needs_paint() || (!even_if_not_due && !frames_.due(now))) return;
+        std::string out;
+        if (cursor_shown_) out += hide_cursor;
+        out += painter_.paint(screen_);
+        cursor_shown_ = screen_.input_cursor.has_value();
+        if (cursor_shown_) out += cursor_to(*screen_.input_cursor) + std::string(show_cursor);
+        session_.write(out);
+        frames_.presented(now);
+        painted_version_ = screen_.version;
+        painted_cursor_ = screen_.input_cursor;
+    }
+
+    RealClock::time_point next_wake() const {
+        auto wake = RealClock::time_point::max();
+        if (window_) wake = window_->next_present(screen_);
+        if (needs_paint()) wake = std::max(RealClock::now(), frames_.next_frame());
+        if (decoder_.waiting()) wake = std::min(wake, last_byte_ + lone_escape_wait);
+        return wake;
+    }
+
+    // Sleeps until `until` or until a key arrives on the terminal or the window.
+    void wait_for_input(RealClock::time_point until) {
+        const auto now = RealClock::now();
+        if (until <= now) return;
+        if (window_) {
+            window_->wait_for_event(std::min(until, now + terminal_check_period));
+            return;
+        }
+        const auto wait = std::min<RealClock::duration>(until - now, 1s);
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+        const timespec timeout{static_cast<time_t>(seconds.count()),
+                               static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count())};
+        pollfd input{0, POLLIN, 0};
+        ::ppoll(&input, 1, &timeout, nullptr);  // a signal (resize, resume) ends it early too
+    }
+
+    const Screen& screen_;
+    std::string program_name_;
+    KeyInbox inbox_;
+    FramePacer frames_;
+    TerminalSession session_;
+    TerminalKeyDecoder decoder_;
+    TerminalPainter painter_;
+    std::optional<SdlDisplay> window_;
+    SdlSpeaker speaker_;
+    RealClock::time_point last_byte_{};
+    bool too_small_ = false;
+    bool finished_ = false;
+    std::uint64_t painted_version_ = 0;
+    std::optional<CellPosition> painted_cursor_;
+    bool cursor_shown_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_terminal_backend(const Screen& screen, const DisplaySettings& settings) {
+    const TerminalSize size = TerminalSession::size();
+    if (::isatty(0) && ::isatty(1) && too_small(size))
+        throw DisplayUnavailable("the terminal is " + size_text(size) + ", smaller than the 80×25 text screen: make it "
+                                 "larger, or run with QUILLWORK_DISPLAY=window");
+    return std::make_unique<TerminalBackend>(screen, settings);
+}
+
+}  // namespace quillwork

@@ -1,0 +1,16 @@
+// The terminal back-end: the text mode on the terminal the program was started from, the
+// graphics modes in a window that opens when the program switches to one and closes when it
+// comes back to the text mode.
+#pragma once
+
+#include <memory>
+
+#include "backends.h"
+
+namespace quillwork {
+
+// Takes over the terminal; throws DisplayUnavailable when standard input and output are not a
+// terminal or the terminal is smaller than the 80×25 text screen.
+std::unique_ptr<Backend> make_terminal_backend(const Screen& screen, const DisplaySettings& settings);
+
+}  // namespace quillwork

@@ -1,0 +1,163 @@
+// Terminal key decoding. An escape sequence is ESC [ (CSI) or ESC O (SS3), parameters and a
+// final byte; its modifiers are ignored, so Shift+Up is Up. Sequences that mean no key of the
+// PC (F11, mouse reports, answers to queries) are consumed and dropped. ESC followed by
+// anything else is the Esc key and then that key.
+#include "terminal_keys.h"
+
+#include <optional>
+
+#include "code_page_437.h"
+#include "quillwork/keyboard.h"
+
+namespace quillwork {
+
+namespace {
+
+constexpr char escape = '\x1b';
+constexpr std::size_t longest_sequence = 32;  // past this, ESC [ is taken as typed
+
+constexpr int scan_home = 71, scan_end = 79, scan_page_up = 73, scan_page_down = 81, scan_insert = 82, scan_delete = 83;
+constexpr int scan_f1 = 59;
+
+struct Decoded {
+    std::size_t length = 0;  // bytes consumed; 0: the bytes so far do not finish a key
+    std::string key;         // empty: the bytes mean no key
+};
+
+std::string scan_key(int scan_code) { return scan_code ? extended_key(scan_code) : std::string(); }
+
+// The key of an ESC [ ... ~ sequence by its first parameter.
+int tilde_scan_code(int number) {
+    switch (number) {
+        case 1: case 7: return scan_home;
+        case 2: return scan_insert;
+        case 3: return scan_delete;
+        case 4: case 8: return scan_end;
+        case 5: return scan_page_up;
+        case 6: return scan_page_down;
+        case 11: case 12: case 13: case 14: case 15: return scan_f1 + number - 11;  // F1..F5
+        case 17: case 18: case 19: case 20: case 21: return scan_f1 + 5 + number - 17;  // F6..F10
+        default: return 0;
+    }
+}
+
+// The key of a final byte that names it alone (after CSI or SS3).
+std::string final_byte_key(char final) {
+    switch (final) {
+        case 'A': case 'a': return scan_key(scan_up);
+        case 'B': case 'b': return scan_key(scan_down);
+        case 'C': case 'c': return scan_key(scan_right);
+        case 'D': case 'd': return scan_key(scan_left);
+        case 'H': return scan_key(scan_home);
+        case 'F': return scan_key(scan_end);
+        case 'P': case 'Q': case 'R': case 'S': return scan_key(scan_f1 + (final - 'P'));
+        case 'Z': return scan_key(15);  // Shift+Tab
+        default: return {};
+    }
+}
+
+// ESC O and a final: the cursor keys and F1..F4, and the keypad in application mode.
+std::string single_shift_key(char final) {
+    if (final == 'M') return "\r";
+    if (final >= 'p' && final <= 'y') return std::string(1, static_cast<char>('0' + (final - 'p')));
+    switch (final) {
+        case 'j': return "*";
+        case 'k': return "+";
+        case 'l': return ",";
+        case 'm': return "-";
+        case 'n': return ".";
+        case 'o': return "/";
+        default: return final_byte_key(final);
+    }
+}
+
+// A sequence that starts at bytes[0] == ESC.
+Decoded decode_escape(std::string_view bytes) {
+    if (bytes.size() < 2) return {};
+    const char kind = bytes[1];
+    if (kind != '[' && kind != 'O') return {1, "\x1b"};
+    if (kind == '[' && bytes.size() >= 3 && bytes[2] == '[') {  // the Linux console's F1..F5
+        if (bytes.size() < 4) return {};
+        const char final = bytes[3];
+        return {4, final >= 'A' && final <= 'E' ? scan_key(scan_f1 + (final - 'A')) : std::string()};
+    }
+    std::size_t at = 2;
+    int first_number = -1;
+    bool private_marker = false;
+    while (at < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        if (c >= '0' && c <= '9') {
+            first_number = (first_number < 0 ? 0 : first_number) * 10 + (c - '0');
+            if (first_number > 9999) first_number = 9999;
+        } else if (c == ';' || c == ':') {
+            if (first_number < 0) first_number = 0;
+            while (at + 1 < bytes.size() && bytes[at + 1] != '~' && bytes[at + 1] >= 0x30 && bytes[at + 1] <= 0x3F) ++at;
+        } else if (c >= 0x3C && c <= 0x3F) {
+            private_marker = true;  // answers and mouse reports, never keys
+        } else if (c == '$' && kind == '[' && first_number >= 0) {
+            return {at + 1, scan_key(tilde_scan_code(first_number))};  // rxvt's Shift+key
+        } else if (c >= 0x20 && c <= 0x2F) {
+            private_marker = true;
+        } else if (c >= 0x40 && c <= 0x7E) {
+            const char final = static_cast<char>(c);
+            if (private_marker) return {at + 1, {}};
+            if (kind == 'O') return {at + 1, single_shift_key(final)};
+            if (final == '~' || final == '^' || final == '@') return {at + 1, scan_key(tilde_scan_code(first_number))};
+            return {at + 1, final_byte_key(final)};
+        } else {
+            return {1, "\x1b"};  // not a sequence after all
+        }
+        ++at;
+        if (at >= longest_sequence) return {1, "\x1b"};
+    }
+    return {};
+}
+
+// A UTF-8 character that starts at bytes[0] (a byte of 0x80 or above).
+Decoded decode_character(std::string_view bytes) {
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3 : (first >> 3) == 0x1E ? 4 : 0;
+    if (length == 0) return {1, {}};  // not the start of a character
+    if (bytes.size() < length) return {};
+    char32_t character = first & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) return {i, {}};
+        character = (character << 6) | (next & 0x3F);
+    }
+    const auto code = code_of_character(character);
+    return {length, code && *code >= 32 ? std::string(1, static_cast<char>(*code)) : std::string()};
+}
+
+Decoded decode(std::string_view bytes) {
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == escape) return decode_escape(bytes);
+    if (first == 0x7F) return {1, "\b"};         // what most terminals send for Backspace
+    if (first == 0) return {1, extended_key(3)};  // Ctrl+Space or Ctrl+@, as the PC gives it
+    if (first < 0x80) return {1, std::string(1, static_cast<char>(first))};
+    return decode_character(bytes);
+}
+
+}  // namespace
+
+void TerminalKeyDecoder::feed(std::string_view bytes, std::vector<std::string>& keys) {
+    held_.append(bytes);
+    std::size_t at = 0;
+    while (at < held_.size()) {
+        const Decoded decoded = decode(std::string_view(held_).substr(at));
+        if (decoded.length == 0) break;
+        if (!decoded.key.empty()) keys.push_back(decoded.key);
+        at += decoded.length;
+    }
+    held_.erase(0, at);
+}
+
+void TerminalKeyDecoder::flush(std::vector<std::string>& keys) {
+    while (!held_.empty()) {
+        if (held_[0] == escape) keys.emplace_back("\x1b");
+        held_.erase(0, 1);
+        feed("", keys);
+    }
+}
+
+}  // namespace quillwork

@@ -1,0 +1,26 @@
+// The bytes a terminal sends for key presses, decoded into the PC's key texts: the escape
+// sequences of xterm, VTE, tmux, rxvt and the Linux console, and UTF-8 characters through
+// code page 437.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillwork {
+
+class TerminalKeyDecoder {
+public:
+    // Decodes `bytes`, appending each finished key to `keys`. The start of an escape sequence
+    // or of a UTF-8 character waits for the bytes that finish it.
+    void feed(std::string_view bytes, std::vector<std::string>& keys);
+    // True while bytes wait for more (a lone Esc, say).
+    bool waiting() const { return !held_.empty(); }
+    // The terminal went quiet: what waits is taken as typed, so a lone Esc is the Esc key.
+    void flush(std::vector<std::string>& keys);
+
+private:
+    std::string held_;
+};
+
+}  // namespace quillwork

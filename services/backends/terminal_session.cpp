@@ -1,0 +1,216 @@
+// Taking over the terminal and giving it back. Signal handlers can run at any moment, so what
+// they need is kept in one plain record at file scope (the one piece of global state of the
+// back-ends) and they use only async-signal-safe calls: tcsetattr, write, dup2, pread.
+// Standard error is held in an in-memory file while the text screen is shown.
+#include "terminal_session.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#include "backends.h"
+
+namespace quillwork {
+
+namespace {
+
+struct TerminalState {
+    bool taken = false;        // a session exists
+    bool raw = false;          // the terminal is in the program's hands
+    bool hold_wanted = false;  // standard error is to be held while raw
+    termios original{};
+    int real_error_fd = -1;  // a copy of standard error as the program found it, or -1
+    int held_error_fd = -1;  // the in-memory file that holds messages back, or -1
+    bool holding = false;
+};
+
+TerminalState state;
+volatile std::sig_atomic_t resumed = 0;
+volatile std::sig_atomic_t resized = 0;
+
+// Where the cursor goes when a signal ends or suspends the program: below the text screen.
+constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
+constexpr std::string_view show_cursor = "\x1b[?25h";
+constexpr std::string_view hide_cursor = "\x1b[?25l";
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previous_ending[std::size(ending_signals)];
+struct sigaction previous_suspend, previous_resize;
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void start_holding() {
+    if (state.holding || state.held_error_fd < 0) return;
+    ::dup2(state.held_error_fd, 2);
+    state.holding = true;
+}
+
+// Standard error back to where it was, and out with what it held.
+void stop_holding() {
+    if (!state.holding) return;
+    ::dup2(state.real_error_fd, 2);
+    state.holding = false;
+    char buffer[4096];
+    off_t at = 0;
+    while (true) {
+        const ssize_t got = ::pread(state.held_error_fd, buffer, sizeof buffer, at);
+        if (got <= 0) break;
+        write_all(2, std::string_view(buffer, static_cast<std::size_t>(got)));
+        at += got;
+    }
+    [[maybe_unused]] const int ignored = ::ftruncate(state.held_error_fd, 0);
+}
+
+void enter_raw() {
+    if (::tcgetattr(0, &state.original) != 0) return;
+    termios raw = state.original;
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl+C, Ctrl+Z signal
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(0, TCSANOW, &raw);
+    state.raw = true;
+    write_all(1, hide_cursor);
+    if (state.hold_wanted) start_holding();
+}
+
+void leave_raw(std::string_view last_words) {
+    if (!state.raw) return;
+    write_all(1, last_words);
+    write_all(1, show_cursor);
+    ::tcsetattr(0, TCSANOW, &state.original);
+    state.raw = false;
+    stop_holding();
+}
+
+void on_ending_signal(int signal_number) {
+    leave_raw(below_the_screen);
+    ::raise(signal_number);  // the handler was reset: the signal ends the program once this returns
+}
+
+void on_suspend(int) {
+    const int saved_errno = errno;
+    const bool was_raw = state.raw;
+    leave_raw(below_the_screen);
+    struct sigaction stop{};
+    stop.sa_handler = SIG_DFL;
+    struct sigaction ours{};
+    ::sigaction(SIGTSTP, &stop, &ours);
+    sigset_t suspend_only;
+    sigemptyset(&suspend_only);
+    sigaddset(&suspend_only, SIGTSTP);
+    ::raise(SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &suspend_only, nullptr);  // stops here until the shell resumes us
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    if (was_raw) enter_raw();
+    resumed = 1;
+    errno = saved_errno;
+}
+
+void on_resize(int) { resized = 1; }
+
+void install_handlers() {
+    struct sigaction ending{};
+    ending.sa_handler = on_ending_signal;
+    ending.sa_flags = SA_RESETHAND;
+    sigemptyset(&ending.sa_mask);
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i) ::sigaction(ending_signals[i], &ending, &previous_ending[i]);
+    struct sigaction suspend{};
+    suspend.sa_handler = on_suspend;
+    sigemptyset(&suspend.sa_mask);
+    ::sigaction(SIGTSTP, &suspend, &previous_suspend);
+    struct sigaction resize{};
+    resize.sa_handler = on_resize;
+    sigemptyset(&resize.sa_mask);
+    ::sigaction(SIGWINCH, &resize, &previous_resize);
+}
+
+void remove_handlers() {
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i) ::sigaction(ending_signals[i], &previous_ending[i], nullptr);
+    ::sigaction(SIGTSTP, &previous_suspend, nullptr);
+    ::sigaction(SIGWINCH, &previous_resize, nullptr);
+}
+
+// Messages are held only when they would land on the terminal.
+void prepare_holding() {
+    if (!::isatty(2)) return;
+    state.real_error_fd = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+    state.held_error_fd = ::memfd_create("quillwork-messages", MFD_CLOEXEC);
+    if (state.real_error_fd < 0 || state.held_error_fd < 0 || ::fcntl(state.held_error_fd, F_SETFL, O_APPEND) != 0) {
+        if (state.real_error_fd >= 0) ::close(state.real_error_fd);
+        if (state.held_error_fd >= 0) ::close(state.held_error_fd);
+        state.real_error_fd = state.held_error_fd = -1;
+    }
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(std::string_view program_name) {
+    if (!::isatty(0) || !::isatty(1))
+        throw DisplayUnavailable("QUILLWORK_DISPLAY=terminal needs standard input and output on a terminal; "
+                                 "use QUILLWORK_DISPLAY=window for a window, or headless for the scripted machine");
+    if (state.taken) throw DisplayUnavailable(std::string(program_name) + " has the terminal already");
+    state = TerminalState{};
+    state.taken = true;
+    resumed = 0;
+    resized = 0;
+    prepare_holding();
+    install_handlers();
+    enter_raw();
+}
+
+TerminalSession::~TerminalSession() {
+    restore(below_the_screen);
+    remove_handlers();
+    if (state.real_error_fd >= 0) ::close(state.real_error_fd);
+    if (state.held_error_fd >= 0) ::close(state.held_error_fd);
+    state = TerminalState{};
+}
+
+void TerminalSession::write(std::string_view bytes) { write_all(1, bytes); }
+
+TerminalSize TerminalSession::size() {
+    winsize size{};
+    if (::ioctl(1, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_col, size.ws_row};
+}
+
+void TerminalSession::hold_error_output(bool hold) {
+    state.hold_wanted = hold;
+    if (hold && state.raw)
+        start_holding();
+    else
+        stop_holding();
+}
+
+bool TerminalSession::take_resumed() {
+    if (!resumed) return false;
+    resumed = 0;
+    return true;
+}
+
+bool TerminalSession::take_resized() {
+    if (!resized) return false;
+    resized = 0;
+    return true;
+}
+
+void TerminalSession::restore(std::string_view last_words) {
+    state.hold_wanted = false;
+    leave_raw(last_words);
+}
+
+}  // namespace quillwork

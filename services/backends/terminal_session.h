@@ -1,0 +1,46 @@
+// The terminal the program was started from, taken over for the text screen and given back on
+// every way out: at the end, on SIGINT, SIGTERM, SIGHUP, SIGQUIT and the signals of a crash
+// (after which the signal ends the program as it would have), and around Ctrl+Z, which
+// suspends the program with the terminal restored and redraws the screen on resume.
+#pragma once
+
+#include <string_view>
+
+namespace quillwork {
+
+struct TerminalSize {
+    int columns = 0;  // 0: the terminal does not say
+    int rows = 0;
+};
+
+class TerminalSession {
+public:
+    // Raw input on standard input (keys at once, no echo; Ctrl+C, Ctrl+Z and Ctrl+\ still
+    // signal), the cursor hidden, standard error held back. Throws DisplayUnavailable when
+    // standard input and output are not a terminal.
+    explicit TerminalSession(std::string_view program_name);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Writes to the terminal (standard output), all of it.
+    static void write(std::string_view bytes);
+    // The size of the terminal on standard output.
+    static TerminalSize size();
+
+    // Standard error is held back while the text screen is on the terminal (so messages do
+    // not land in the middle of it) and let through, with what was held, while it is not.
+    void hold_error_output(bool hold);
+
+    // True once after a resume from Ctrl+Z: the terminal's contents are unknown.
+    bool take_resumed();
+    // True once after the terminal's size changed.
+    bool take_resized();
+
+    // Gives the terminal back: writes `last_words` (where the cursor ends), shows the cursor,
+    // restores the settings the program started with and lets held messages out. Later
+    // calls do nothing.
+    void restore(std::string_view last_words);
+};
+
+}  // namespace quillwork
