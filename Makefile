@@ -34,6 +34,13 @@ test:
 	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=$(LSAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $$(nproc)
 
+# The side-by-side benchmarks, printed as one table (and kept in BUILD/bench/table.md).
+bench:
+	tools/install-deps bench
+	cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD) --target quillwork_bench tilepad whirl640
+	/usr/bin/python3 bench/compare.py $(BUILD) --markdown $(BUILD)/bench/table.md
+
 # Every fuzz target for FUZZ_SECONDS each, under ASan and UBSan (clang's libFuzzer).
 fuzz:
 	tools/install-deps fuzz

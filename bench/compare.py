@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""make bench: runs Quillwork's benchmarks and their peers in one run and prints one table of
+each case, Quillwork's figure, the peer's figure, the ratio and the target.
+
+    bench/compare.py BUILD_DIR [--markdown FILE]
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def google_benchmarks(build):
+    out = subprocess.run([f"{build}/bench/quillwork_bench", "--benchmark_format=json", "--benchmark_min_time=1"],
+                         check=True, capture_output=True, text=True).stdout
+    return {b["name"].split("/")[0]: b for b in json.loads(out)["benchmarks"]}
+
+
+def peer_figures(build, fixtures):
+    subprocess.run([f"{build}/bench/quillwork_bench", "--write-fixtures", fixtures], check=True, capture_output=True)
+    out = subprocess.run(["/usr/bin/python3", f"{HERE}/pillow_peer.py", fixtures],
+                         check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
+def interactive_figures(build):
+    out = subprocess.run(["/usr/bin/python3", f"{HERE}/interactive.py", build],
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        return {"error": out.stderr.strip().splitlines()[-1] if out.stderr.strip() else "failed"}
+    return json.loads(out.stdout)
+
+
+def rows(ours, peers, interactive):
+    def rate(name, counter):
+        return ours[name][counter] if name in ours and counter in ours[name] else None
+
+    lines, sdl = rate("BM_draw_line", "lines_per_second"), rate("BM_sdl_software_draw_line", "lines_per_second")
+    pixels = rate("BM_draw_line", "pixels_per_second")
+    memset_pixels = rate("BM_memset_line_pixels", "pixels_per_second")
+    full, memset_screen = rate("BM_fill_area_full_screen", "fills_per_second"), rate("BM_memset_screen", "fills_per_second")
+    maze = rate("BM_fill_area_maze", "fills_per_second")
+    yield ("draw_line, lines/s", lines, "SDL2 software renderer", sdl, "ratio >= 2")
+    yield ("draw_line, lines/s", lines, "Pillow ImageDraw.line", peers["lines_per_second"], "ratio >= 8")
+    yield ("draw_line, pixels/s", pixels, "memset of as many bytes", memset_pixels, ">= 1e9 pixels/s")
+    yield ("fill_area full 320x200, fills/s", full, "memset of the plane", memset_screen, "ratio >= 0.1")
+    yield ("fill_area full 320x200, fills/s", full, "Pillow floodfill", peers["full_screen_fills_per_second"], "ratio >= 500")
+    yield ("fill_area maze, fills/s", maze, "Pillow floodfill", peers["maze_fills_per_second"], "")
+    yield ("write_text 80x25 mode 2, chars/s", rate("BM_write_text_full_screen", "characters_per_second"), "", None, "")
+    yield ("whirl640 headless, passes/s", rate("BM_whirl640_headless", "passes_per_second"), "", None, ">= 1e6")
+    yield ("tilepad load 4128 tiles, tiles/s", rate("BM_tilepad_load_full_picture", "tiles_per_second"), "", None, "")
+    for name, figure, target in interactive.get("rows", []):
+        yield (name, figure, "", None, target)
+    if "error" in interactive:
+        yield ("interactive under Xvfb: " + interactive["error"], None, "", None, "")
+
+
+def number(value):
+    if value is None:
+        return "-"
+    if value >= 1e6:
+        return f"{value / 1e6:.3g}M"
+    if value >= 1e3:
+        return f"{value / 1e3:.3g}k"
+    return f"{value:.3g}"
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    markdown = sys.argv[sys.argv.index("--markdown") + 1] if "--markdown" in sys.argv else None
+    with tempfile.TemporaryDirectory() as fixtures:
+        peers = peer_figures(build, fixtures)
+        ours = google_benchmarks(build)
+    interactive = interactive_figures(build)
+    table = [("case", "Quillwork", "peer", "peer's figure", "ratio", "target")]
+    for case, mine, peer, theirs, target in rows(ours, peers, interactive):
+        ratio = f"{mine / theirs:.3g}" if mine and theirs else "-"
+        table.append((case, number(mine), peer, number(theirs), ratio, target))
+    widths = [max(len(row[i]) for row in table) for i in range(len(table[0]))]
+    for row in table:
+        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)))
+    if markdown:
+        with open(markdown, "w") as out:
+            out.write("| " + " | ".join(table[0]) + " |\n|" + "---|" * len(table[0]) + "\n")
+            for row in table[1:]:
+                out.write("| " + " | ".join(row) + " |\n")
+
+
+if __name__ == "__main__":
+    main()
