@@ -128,27 +128,36 @@ void raster_line(Screen& screen, long long x1, long long y1, long long x2, long 
     const long long part = twice_run % twice_rise;
     long long slice = ceil_div(twice_run - remainder, twice_rise);  // the first, maybe cut by clipping
     long long left = count;
+    const auto next_slice = [&](long long drawn) {
+        index += drawn * major_stride + minor_stride;
+        remainder += slice * twice_rise - twice_run;
+        slice = whole + (remainder < part ? 1 : 0);
+    };
     long long n = std::min(slice, left);
     set_run(pixels, index, n, major_stride, colour);
     left -= n;
-    // Whole slices: `whole` pixels, then the slice's last pixel again or one more, so the store
-    // loop has the same length every time and nothing depends on a hard-to-guess branch.
+    if (left == 0) return;
+    next_slice(n);
+    // Whole slices, `whole` pixels or one more: the same store loop every time, then the last
+    // pixel again or one further, and the next slice's state by adding one of two steps, so
+    // nothing waits on a multiplication or a hard-to-guess branch.
+    const long long index_step = whole * major_stride + minor_stride;
+    const long long remainder_step = whole * twice_rise - twice_run;
     while (left > whole + 1) {
-        index += n * major_stride + minor_stride;
-        remainder += slice * twice_rise - twice_run;
-        slice = whole + (remainder < part ? 1 : 0);
+        const long long extra = -(slice - whole);  // all ones for a slice of whole + 1
         for (long long i = 0; i < whole; ++i) pixels[index + i * major_stride] = colour;
-        pixels[index + (slice - 1) * major_stride] = colour;
-        n = slice;
-        left -= n;
-    }
-    while (left > 0) {  // the last slices, maybe cut by clipping
-        index += n * major_stride + minor_stride;
-        remainder += slice * twice_rise - twice_run;
+        pixels[index + (whole - 1) * major_stride + (extra & major_stride)] = colour;
+        left -= slice;
+        index += index_step + (extra & major_stride);
+        remainder += remainder_step + (extra & twice_rise);
         slice = whole + (remainder < part ? 1 : 0);
+    }
+    while (true) {  // the last slices, maybe cut by clipping
         n = std::min(slice, left);
         set_run(pixels, index, n, major_stride, colour);
         left -= n;
+        if (left == 0) return;
+        next_slice(n);
     }
 }
 
