@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "headless.h"
@@ -37,6 +38,14 @@ inline std::string file_with(const std::uint8_t* data, std::size_t size) {
     if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
     std::fclose(file);
     return path;
+}
+
+// Key script steps that type `text` and press Enter, as a person answering a prompt.
+inline std::vector<ScriptStep> typed_line(std::string_view text) {
+    std::vector<ScriptStep> script;
+    for (const char c : text) script.push_back({ScriptStep::Kind::keys, {std::string(1, c)}, 0, {}});
+    script.push_back({ScriptStep::Kind::keys, {"\r"}, 0, {}});
+    return script;
 }
 
 // Stops the fuzzer with a crash when a property of the services does not hold.
