@@ -14,7 +14,8 @@ std::string text_dump(const Screen& screen);
 // Writes the dump; a failure is reported on standard error and the program goes on.
 void write_dump(const std::string& path, const Screen& screen);
 
-// Writes the screen's picture as a PNG; false (errno or a libpng message on stderr) on failure.
-bool write_png(const std::string& path, const Screen& screen);
+// Writes the screen's picture as a PNG, each screen pixel as a square of `scale` × `scale`
+// image pixels (1 to 16); false with errno set to the cause on failure.
+bool write_png(const std::string& path, const Screen& screen, int scale = 1);
 
 }  // namespace quillwork

@@ -1,0 +1,91 @@
+// Reading tilepng's arguments: one picture file, -o/--output IMAGE, --scale N, --model, and
+// -h/--help and --version, which win over anything else. "--" ends the options, so a picture
+// whose name begins with "-" can be named. A repeated option keeps its last value.
+#include "command_line.h"
+
+#include <optional>
+
+namespace tilepng {
+
+namespace {
+
+// A whole number from 1 to 16 written with digits only.
+std::optional<int> scale_from(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    int scale = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        scale = scale * 10 + (digit - '0');
+    }
+    if (scale < 1 || scale > largest_scale) return std::nullopt;
+    return scale;
+}
+
+}  // namespace
+
+std::string_view usage_line() { return "Usage: tilepng PICTURE -o IMAGE.png [--scale N] [--model]\n"; }
+
+std::string help_text() {
+    return std::string(usage_line()) +
+           "Draws a picture file saved by tilepad as a PNG image, as tileview shows it: the frame\n"
+           "of the drawing area, the three words at the right and every tile, white on black,\n"
+           "640x200 pixels.\n"
+           "\n"
+           "  -o, --output IMAGE  the PNG file to write; an older file of that name is replaced\n"
+           "                      only once the new image is complete\n"
+           "  --scale N           each screen pixel as N x N image pixels, 1 to 16 (default 1)\n"
+           "  --model             also the editor's model box: one pixel a tile, under MODEL\n"
+           "  -h, --help          this text\n"
+           "  --version           the version\n"
+           "\n"
+           "Exit status: 0 the image is written; 1 the picture file could not be read or the\n"
+           "image not written (standard error says why); 2 a mistake in the arguments.\n";
+}
+
+CommandLine read_command_line(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") break;
+        if (argument == "-h" || argument == "--help") return HelpWanted{};
+        if (argument == "--version") return VersionWanted{};
+    }
+    Request request;
+    std::optional<std::string> picture;
+    std::optional<std::string> image;
+    bool options_ended = false;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        const auto next_argument = [&]() -> std::optional<std::string> {
+            if (at + 1 < arguments.size()) return arguments[++at];
+            return std::nullopt;
+        };
+        if (options_ended || argument == "-" || !argument.starts_with("-")) {
+            if (picture) return UsageError{"one picture file at a time: '" + *picture + "' and '" + argument + "'"};
+            picture = argument;
+        } else if (argument == "--") {
+            options_ended = true;
+        } else if (argument == "-o" || argument == "--output") {
+            image = next_argument();
+            if (!image) return UsageError{argument + " needs the name of the image to write"};
+        } else if (argument.starts_with("--output=")) {
+            image = argument.substr(9);
+        } else if (argument == "--scale" || argument.starts_with("--scale=")) {
+            const std::optional<std::string> text = argument == "--scale" ? next_argument() : argument.substr(8);
+            if (!text) return UsageError{"--scale needs a number from 1 to 16"};
+            const auto scale = scale_from(*text);
+            if (!scale) return UsageError{"--scale takes a whole number from 1 to 16, not '" + *text + "'"};
+            request.scale = *scale;
+        } else if (argument == "--model") {
+            request.with_model = true;
+        } else {
+            return UsageError{"unknown option '" + argument + "'"};
+        }
+    }
+    if (!picture) return UsageError{"no picture file named"};
+    if (!image || image->empty()) return UsageError{"no image named: give -o IMAGE.png"};
+    if (picture->empty()) return UsageError{"the picture file's name is empty"};
+    request.picture_path = *picture;
+    request.image_path = *image;
+    return request;
+}
+
+}  // namespace tilepng

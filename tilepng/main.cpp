@@ -1,0 +1,76 @@
+// tilepng: draws a picture file saved by tilepad as a PNG image, as tileview shows it.
+// It runs its own machine with no display and no keys: the same tile patterns, reading rules
+// and screen as the viewer, so the image is the viewer's picture pixel for pixel.
+// Exit status: 0 written, 1 the picture could not be read or the image not written, 2 usage.
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <variant>
+
+#include "command_line.h"
+#include "file_name.h"
+#include "headless.h"
+#include "image_file.h"
+#include "machine.h"
+#include "picture_drawing.h"
+
+#ifndef TILEPNG_VERSION
+#error "TILEPNG_VERSION is set by the build"
+#endif
+
+namespace {
+
+constexpr int written = 0, failed = 1, misused = 2;
+
+int report(const std::string& name, std::string_view problem) {
+    std::cerr << "tilepng: " << name << ": " << problem << '\n';
+    return failed;
+}
+
+int report_misuse(std::string_view problem) {
+    std::cerr << "tilepng: " << problem << '\n' << tilepng::usage_line() << "Try 'tilepng --help' for more.\n";
+    return misused;
+}
+
+// A machine of its own: the headless back-end with an empty key script, which nothing asks.
+quillwork::BackendFactory no_display() {
+    return [](const quillwork::Screen& screen) { return quillwork::make_headless_backend("", screen); };
+}
+
+int export_picture(const tilepng::Request& request) {
+    std::error_code ignored;
+    if (std::filesystem::equivalent(request.picture_path, request.image_path, ignored))
+        return report_misuse("the image '" + request.image_path + "' would replace the picture file itself");
+    const auto file_name = tilepng::machine_file_name(request.picture_path);
+    if (!file_name) return report(request.picture_path, "the name holds a character that the machine's files cannot have");
+
+    quillwork::MachineSettings settings;
+    settings.program_name = "tilepng";
+    quillwork::Machine machine(no_display(), settings);
+    quillwork::MachineScope scope(machine);
+    if (const auto error = tilepng::draw_picture(*file_name, request.with_model)) {
+        const std::string_view cause = tilepng::cause_of(*error);
+        return report(request.picture_path, error->message() + (cause.empty() ? "" : " (" + std::string(cause) + ")"));
+    }
+    if (const auto problem = tilepng::write_image(request.image_path, machine.screen, request.scale))
+        return report(request.image_path, "cannot write the image: " + *problem);
+    return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);  // an image past the file size limit is a failed write, not a crash
+    const tilepng::CommandLine command_line = tilepng::read_command_line({argv + 1, argv + argc});
+    if (std::holds_alternative<tilepng::HelpWanted>(command_line)) {
+        std::cout << tilepng::help_text();
+        return written;
+    }
+    if (std::holds_alternative<tilepng::VersionWanted>(command_line)) {
+        std::cout << "tilepng (quillwork) " TILEPNG_VERSION "\n";
+        return written;
+    }
+    if (const auto* usage = std::get_if<tilepng::UsageError>(&command_line)) return report_misuse(usage->problem);
+    return export_picture(std::get<tilepng::Request>(command_line));
+}
