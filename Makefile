@@ -10,7 +10,7 @@ UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test bench fuzz install clean
+.PHONY: all build run test bench fuzz install screenshots clean
 
 all: build
 
@@ -48,8 +48,14 @@ fuzz:
 	cmake --build $(FUZZ_BUILD)
 	tools/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The programs to PREFIX/bin, their man pages to PREFIX/share/man and the docs to
+# PREFIX/share/doc/quillwork; PREFIX defaults to CMake's (/usr/local).
 install: build
-	cmake --install $(BUILD)
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# The README's pictures again, from the key scripts in docs/screenshots/.
+screenshots: build
+	tools/make-screenshots $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
