@@ -1,0 +1,120 @@
+// Test support: a program on a tmux pane of the test's own (its own socket, status line off,
+// nothing of the user's tmux setup), with the pane's shell keeping notes in the directory.
+// Waits poll every 20 ms for at most 20 s, so a program that hangs fails its test.
+#include "terminal_pane.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "child_run.h"
+#include "program_run.h"
+
+namespace quillwork::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string shell_word(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string output_of(const std::string& command) {
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+    std::string out;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
+    ::pclose(pipe);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+bool eventually(const std::function<bool()>& holds) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A note of the pane's shell, without its line end; empty while it is not written.
+std::string note(const fs::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+}  // namespace
+
+bool ProgramOnTerminal::tmux_available() { return std::system("command -v tmux > /dev/null 2>&1") == 0; }
+
+ProgramOnTerminal::ProgramOnTerminal(const std::string& program, const fs::path& directory,
+                                     const std::vector<std::pair<std::string, std::string>>& environment)
+    : directory_(directory), socket_((directory / "tmux.socket").string()) {
+    write_bytes(directory / "tmux.conf", "set -g status off\n");
+    std::string command = "env QUILLWORK_DISPLAY=terminal";
+    for (const auto& [name, value] : environment) command += " " + shell_word(name + "=" + value);
+    command += " " + shell_word(program_path(program));
+    // Each note is written whole before the status, which the test waits on, comes last.
+    write_bytes(directory / "pane.sh", "ulimit -c 0\n"
+                                       "stty -g > stty.before\n"
+                                       "sh -c 'echo $$ > program.pid; exec \"$@\"' program " + command + "\n"
+                                       "status=$?\n"
+                                       "stty -g > stty.after\n"
+                                       "echo $status > status.part && mv status.part status\n"
+                                       "exec sleep 600\n");
+    const std::string started = output_of("tmux -S " + shell_word(socket_) + " -f " + shell_word((directory / "tmux.conf").string()) +
+                                          " new-session -d -x 80 -y 25 -c " + shell_word(directory.string()) + " 'sh pane.sh' 2>&1; echo $?");
+    if (started != "0" && !started.ends_with("\n0")) throw std::runtime_error("tmux did not start: " + started);
+}
+
+ProgramOnTerminal::~ProgramOnTerminal() { tmux("kill-server"); }
+
+std::string ProgramOnTerminal::tmux(const std::string& arguments) const {
+    return output_of("tmux -S " + shell_word(socket_) + " " + arguments + " 2> /dev/null");
+}
+
+bool ProgramOnTerminal::wait_for_text(std::string_view text) const {
+    return eventually([&] { return tmux("capture-pane -p").find(text) != std::string::npos; });
+}
+
+pid_t ProgramOnTerminal::program_id() const {
+    std::string id;
+    if (!eventually([&] { return !(id = note(directory_ / "program.pid")).empty(); })) return -1;
+    return static_cast<pid_t>(std::stol(id));
+}
+
+std::optional<int> ProgramOnTerminal::wait_for_status(const std::string& keys) const {
+    std::string status;
+    const auto ended = [&] {
+        if (!(status = note(directory_ / "status")).empty()) return true;
+        if (!keys.empty()) type(keys);
+        return false;
+    };
+    if (!eventually(ended)) return std::nullopt;
+    return std::stoi(status);
+}
+
+std::string ProgramOnTerminal::settings_before() const { return note(directory_ / "stty.before"); }
+std::string ProgramOnTerminal::settings_after() const { return note(directory_ / "stty.after"); }
+
+std::string ProgramOnTerminal::settings_now() const {
+    return output_of("stty -g -F " + shell_word(tmux("display-message -p '#{pane_tty}'")));
+}
+
+bool ProgramOnTerminal::cursor_visible() const { return tmux("display-message -p '#{cursor_flag}'") == "1"; }
+
+void ProgramOnTerminal::type(const std::string& keys) const { tmux("send-keys " + keys); }
+
+std::string ProgramOnTerminal::shown() const { return tmux("capture-pane -p"); }
+
+}  // namespace quillwork::testing

@@ -1,0 +1,56 @@
+// A program of the suite on a terminal of its own, for the tests of what a program leaves of
+// the terminal: an 80×25 tmux pane on a tmux server of the test's own, whose shell notes the
+// terminal's settings (stty -g) before and after the program, the program's process id and
+// the exit status the shell saw, then keeps the pane open to be looked at.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quillwork::testing {
+
+class ProgramOnTerminal {
+public:
+    // Starts `program` (as program_path takes it) with QUILLWORK_DISPLAY=terminal and the
+    // extra settings, in `directory`, where the shell's notes go too.
+    ProgramOnTerminal(const std::string& program, const std::filesystem::path& directory,
+                      const std::vector<std::pair<std::string, std::string>>& environment = {});
+    ~ProgramOnTerminal();
+    ProgramOnTerminal(const ProgramOnTerminal&) = delete;
+    ProgramOnTerminal& operator=(const ProgramOnTerminal&) = delete;
+
+    static bool tmux_available();
+
+    // Waits (up to 20 s) until the pane shows `text`; false if it never does.
+    bool wait_for_text(std::string_view text) const;
+    // The program's process id, once its shell has noted it; -1 after 20 s without.
+    pid_t program_id() const;
+    // The exit status as the shell saw it (128 + N for signal N), once the program has ended;
+    // nothing after 20 s. `keys`, if any, are typed again at every look meanwhile, for a
+    // program that drops keys typed too early.
+    std::optional<int> wait_for_status(const std::string& keys = {}) const;
+
+    // The terminal's settings as stty -g gives them: before the program, after it, and now.
+    std::string settings_before() const;
+    std::string settings_after() const;
+    std::string settings_now() const;
+    bool cursor_visible() const;
+
+    // Keys by tmux's names ("y", "Enter"), typed into the pane.
+    void type(const std::string& keys) const;
+    // The pane's text, for failure messages.
+    std::string shown() const;
+
+private:
+    std::string tmux(const std::string& arguments) const;
+    std::filesystem::path directory_;
+    std::string socket_;
+};
+
+}  // namespace quillwork::testing
