@@ -5,6 +5,7 @@
 #include "sdl_display.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "backends.h"
 #include "palette.h"
@@ -36,7 +37,7 @@ SdlDisplay::SdlDisplay(const std::string& title, KeyInbox& inbox, FramePacer& fr
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM keep their usual meaning
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) no_window(SDL_GetError());
+    start_video();
     int scale = 1;
     SDL_Rect desktop{};
     if (SDL_GetDisplayUsableBounds(0, &desktop) == 0)
@@ -57,6 +58,22 @@ SdlDisplay::SdlDisplay(const std::string& title, KeyInbox& inbox, FramePacer& fr
     SDL_SetWindowMinimumSize(window_, shown_width / 2, shown_height / 2);
     read_refresh_rate();
     SDL_StartTextInput();
+}
+
+// SDL falls back on drivers that show nothing (offscreen, dummy) when it finds no desktop; those
+// count as no window unless SDL_VIDEODRIVER asks for them by name.
+void SdlDisplay::start_video() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = asked != nullptr && *asked != '\0';
+    const bool desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");  // only a console of its own is left
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        no_window(desktop || chosen ? SDL_GetError() : "neither DISPLAY nor WAYLAND_DISPLAY is set");
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!chosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        no_window("SDL found no desktop, only its " + driver + " driver");
+    }
 }
 
 SdlDisplay::~SdlDisplay() { close(); }

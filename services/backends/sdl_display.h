@@ -35,6 +35,7 @@ public:
     RealClock::time_point next_present(const Screen& screen) const;
 
 private:
+    void start_video();
     void close();
     void handle(const SDL_Event& event);
     void toggle_full_screen();

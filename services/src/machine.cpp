@@ -64,8 +64,7 @@ void Machine::pace(Sleep sleep) {
     while (RealClock::now() < due) {
         backend_->sleep_until(due);
         if (sleep == Sleep::until_key && RealClock::now() < due) {
-            // A key came: the program sees it now, not when the stretch would have ended.
-            resync_clock();
+            take_key_now();  // a key came: the program sees it now, not when the stretch ends
             return;
         }
     }
@@ -80,7 +79,12 @@ RealClock::time_point Machine::real_time_of(Duration emulated) const {
 void Machine::resync_clock() {
     if (!backend_->paced() || settings_.speed <= 0) return;
     anchor_ = RealClock::now() - (real_time_of(emulated_) - anchor_);
-    stretch_ = pace_interval;
+}
+
+void Machine::take_key_now() {
+    resync_clock();
+    if (!backend_->paced()) return;
+    stretch_ = pace_interval;  // what the program does about the key is paced in short stretches
     next_pace_ = emulated_ + stretch_;
 }
 
@@ -96,7 +100,7 @@ std::string Machine::poll_key() {
 std::string Machine::wait_key() {
     backend_->show(screen);
     backend_->collect_keys(keys, KeyWait::yes);
-    resync_clock();  // the wait was real time the program did not spend
+    take_key_now();  // the wait was real time the program did not spend
     std::string key = std::move(keys.front());
     keys.pop_front();
     return key;

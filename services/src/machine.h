@@ -94,6 +94,7 @@ private:
     enum class Sleep { until_key, in_full };
     void pace(Sleep sleep);
     void resync_clock();
+    void take_key_now();
     RealClock::time_point real_time_of(Duration emulated) const;
 
     std::unique_ptr<Backend> backend_;

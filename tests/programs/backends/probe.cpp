@@ -1,11 +1,13 @@
 // A small program of the interactive back-ends' own tests: it echoes the code of every key it
 // polls, switches display modes and draws, reads a typed line, plays tones, and runs the two
 // busy loops whose pace the emulated clock sets (a bouncing line, a tile editor's continuous
-// run), reporting how many steps they made and in how long on standard error. Q ends it.
+// run), reporting how many steps they made and in how long on standard error; F fails with a
+// service error. Q ends it.
 #include <chrono>
 #include <iostream>
 #include <string>
 
+#include "quillwork/files.h"
 #include "quillwork/keyboard.h"
 #include "quillwork/program.h"
 #include "quillwork/screen.h"
@@ -96,6 +98,7 @@ void probe() {
         if (key == "B") play_tone(440, 2), play_tone(20, 1), play_tone(880, 2);
         if (key == "W") bouncing_lines();
         if (key == "P") continuous_run();
+        if (key == "F") open_text_file("missing.txt", FileMode::input, 1);
     }
 }
 

@@ -1,0 +1,131 @@
+// The emulated clock against the real one, with a paced back-end that only records what the
+// machine asks of it: stretches that grow while nothing changes, a key that wakes the machine at
+// once, and pauses that are slept in full. The clock runs many times faster than real time here,
+// so the real sleeps are short; nothing below depends on how long they take.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "frame_pacer.h"
+#include "machine.h"
+#include "program_run.h"
+
+namespace quillwork {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Record {
+    int shows = 0;
+    std::vector<RealClock::time_point> sleeps;  // the deadlines asked for
+    bool key_on_next_sleep = false;             // the next sleep ends at once, as for a key
+};
+
+class RecordingBackend : public Backend {
+public:
+    explicit RecordingBackend(Record& record) : record_(record) {}
+    void show(const Screen&) override { ++record_.shows; }
+    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
+        if (wait == KeyWait::yes) buffer.emplace_back("k");
+    }
+    void discard_typed_keys() override {}
+    void sleep_until(RealClock::time_point deadline) override {
+        record_.sleeps.push_back(deadline);
+        if (record_.key_on_next_sleep) {
+            record_.key_on_next_sleep = false;
+            return;
+        }
+        std::this_thread::sleep_until(deadline);
+    }
+    void sound(int, std::chrono::nanoseconds) override {}
+    void mode_changed(const Screen&) override {}
+    bool paced() const override { return true; }
+
+private:
+    Record& record_;
+};
+
+class Pacing : public ::testing::Test {
+protected:
+    Pacing() { start(1000); }
+    void start(double speed) {
+        MachineSettings settings;
+        settings.speed = speed;
+        machine_ = std::make_unique<Machine>([this](const Screen&) { return std::make_unique<RecordingBackend>(record); },
+                                             settings);
+    }
+    Machine& m() { return *machine_; }
+
+    Record record;
+
+private:
+    std::unique_ptr<Machine> machine_;
+};
+
+TEST_F(Pacing, AProgramPollingAnUnchangedScreenWakesInLongStretches) {
+    while (m().emulated_time() < 10s) m().poll_key();
+    // Stretches of 5, 10, 20, 40 ms, then 50 ms: about 200 in ten seconds, not 2000.
+    EXPECT_GE(record.shows, 195);
+    EXPECT_LE(record.shows, 210);
+}
+
+TEST_F(Pacing, AChangingPictureIsPacedInShortStretches) {
+    while (m().emulated_time() < 1s) {
+        m().poll_key();
+        ++m().screen.version;
+    }
+    EXPECT_GE(record.shows, 195);  // every 5 ms
+    EXPECT_LE(record.shows, 201);
+}
+
+TEST_F(Pacing, AKeyEndsTheSleepOfABusyProgramAtOnce) {
+    start(10);  // a stretch of 50 ms sleeps 5 ms
+    for (int i = 0; i < 100; ++i) m().poll_key();  // a few stretches long enough to sleep in
+    const std::size_t before = record.sleeps.size();
+    record.key_on_next_sleep = true;
+    while (record.sleeps.size() == before) m().poll_key();
+    EXPECT_EQ(record.sleeps.size(), before + 1) << "the machine did not go back to sleep after the key";
+    const auto after_key = RealClock::now();
+    const Duration woken_at = m().emulated_time();
+    while (record.sleeps.size() == before + 1) m().poll_key();
+    EXPECT_LE(m().emulated_time() - woken_at, 6ms) << "the program's answer to the key is paced in short stretches again";
+    EXPECT_LT(record.sleeps.back() - after_key, 1ms) << "the clock starts from the moment the key came";
+}
+
+TEST_F(Pacing, APauseIsSleptInFullWhenAKeyArrives) {
+    m().poll_key();
+    record.key_on_next_sleep = true;
+    m().wait(2s);
+    ASSERT_EQ(record.sleeps.size(), 2u) << "woken by the key, the machine sleeps again until the pause is over";
+    EXPECT_EQ(record.sleeps[0], record.sleeps[1]);
+}
+
+TEST(FramePacer, AFrameIsDueARefreshAfterTheLastAndFramesAreCounted) {
+    FramePacer frames("");
+    frames.set_refresh_rate(50);
+    const auto now = RealClock::now();
+    EXPECT_TRUE(frames.due(now));
+    frames.presented(now);
+    EXPECT_FALSE(frames.due(now + 19ms));
+    EXPECT_TRUE(frames.due(now + 20ms));
+    EXPECT_EQ(frames.next_frame(), now + 20ms);
+    EXPECT_EQ(frames.frames(), 1u);
+}
+
+TEST(FramePacer, TheStatisticsNameFramesSecondsAndTheRate) {
+    const auto path = std::filesystem::temp_directory_path() / ("quillwork-stats-" + std::to_string(::getpid()));
+    FramePacer frames(path.string());
+    for (int i = 0; i < 3; ++i) frames.presented(RealClock::now());
+    frames.write_stats();
+    const std::string text = testing::file_bytes(path);
+    std::filesystem::remove(path);
+    unsigned long long count = 0;
+    double seconds = -1, rate = -1;
+    ASSERT_EQ(std::sscanf(text.c_str(), "frames %llu\nseconds %lf\nframes_per_second %lf\n", &count, &seconds, &rate), 3) << text;
+    EXPECT_EQ(count, 3u);
+    EXPECT_GE(seconds, 0);
+    EXPECT_GE(rate, 0);
+}
+
+}  // namespace
+}  // namespace quillwork

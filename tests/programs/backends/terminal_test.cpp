@@ -1,0 +1,210 @@
+// The terminal back-end end to end, in tmux panes of the test's own: the credits banner stays
+// with the cursor below it, keys typed on the terminal reach the program as the PC's codes,
+// and every way out (the end, a fatal error, SIGTERM, SIGINT, SIGHUP, a graphics mode with no
+// desktop, Ctrl+Z and back) leaves the terminal's settings as they were and its cursor shown.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "background_program.h"
+#include "program_run.h"
+#include "tmux_pane.h"
+#include "virtual_desktop.h"
+
+namespace quillwork::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string probe = QUILLWORK_BACKENDS_PROBE;
+const std::string credits = program_path("credits");
+
+class Terminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed (Debian package tmux)";
+    }
+
+    // A pane that notes the terminal's settings, runs `program` with the terminal display,
+    // notes its exit status and the settings again ("after" appears whole, once both are
+    // written), and stays open.
+    std::unique_ptr<TmuxPane> run_in_pane(const std::string& program, int columns = 100, int rows = 30,
+                                          const std::string& environment = "") {
+        const std::string command = "stty -g > before; env " + environment + " QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy " +
+                                    shell_quoted(program) + "; echo $? > status; stty -g > settings && mv settings after; exec sleep 600";
+        return std::make_unique<TmuxPane>(command, columns, rows, directory.path());
+    }
+
+    bool shows(const TmuxPane& pane, const std::string& text) const {
+        return eventually([&] { return pane.flat().find(text) != std::string::npos; });
+    }
+
+    // The program's exit status once it has ended.
+    std::optional<int> status() const {
+        if (!eventually([&] { return std::filesystem::exists(directory / "after"); })) return std::nullopt;
+        return std::stoi(file_bytes(directory / "status"));
+    }
+
+    void expect_terminal_as_it_was(const TmuxPane& pane) const {
+        EXPECT_EQ(file_bytes(directory / "after"), file_bytes(directory / "before")) << "stty -g changed";
+        EXPECT_TRUE(pane.cursor().visible) << "the cursor is still hidden";
+    }
+
+    TestDirectory directory;
+};
+
+TEST_F(Terminal, CreditsLeavesItsBannerWithTheCursorOnRow22) {
+    const auto expected = run_headless("credits", "");
+    auto pane = run_in_pane(credits);
+    ASSERT_EQ(status(), 0) << pane->shown();
+    const auto rows = pane->rows();
+    ASSERT_GE(rows.size(), 25u);
+    for (int row = 1; row <= 25; ++row) {
+        std::string line = expected.screen.row_text(row);
+        line = line.substr(0, line.find_last_not_of(' ') + 1);
+        EXPECT_EQ(rows[static_cast<std::size_t>(row - 1)], line) << "row " << row;
+    }
+    const auto cursor = pane->cursor();
+    EXPECT_EQ(cursor.row, 22);
+    EXPECT_EQ(cursor.column, 1);
+    expect_terminal_as_it_was(*pane);
+}
+
+TEST_F(Terminal, KeysTypedOnTheTerminalReachTheProgramAsThePcCodes) {
+    const auto expected =
+        run_headless(probe, "aZ{up}{down}{left}{right}{home}{end}{pgup}{pgdn}{ins}{del}{f1}{f5}{f10}{tab}{bs}{enter}{code 1}é{esc}Q");
+    auto pane = run_in_pane(probe);
+    ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
+    // One write each: a terminal sends a key's bytes together, but not two keys at once.
+    for (const char* key : {"a", "Z", "Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "IC", "DC", "F1",
+                            "F5", "F10", "Tab", "BSpace", "Enter", "C-a", "é", "Escape"}) {
+        const std::string before = pane->shown();
+        pane->send_keys(shell_quoted(key));
+        ASSERT_TRUE(eventually([&] { return pane->shown() != before; })) << key << " gave no key:\n" << before;
+    }
+    pane->send_keys("Q");
+    ASSERT_EQ(status(), 0) << pane->shown();
+    const auto rows = pane->rows();
+    for (int row = 1; row <= 3; ++row) {
+        std::string line = expected.screen.row_text(row);
+        EXPECT_EQ(rows[static_cast<std::size_t>(row - 1)], line.substr(0, line.find_last_not_of(' ') + 1)) << "row " << row;
+    }
+    expect_terminal_as_it_was(*pane);
+}
+
+TEST_F(Terminal, AGraphicsModeOpensTheWindowAndTheTextModeClosesIt) {
+    VirtualDesktop desktop;
+    if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
+    auto pane = run_in_pane(probe, 100, 30, "DISPLAY=" + desktop.display());
+    ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
+    pane->send_keys("G");
+    const auto window = desktop.wait_for_window("probe");
+    ASSERT_TRUE(window) << "no window for the graphics mode:\n" << pane->shown();
+    EXPECT_TRUE(shows(*pane, "probe: the graphics screen is in its window")) << pane->shown();
+    ASSERT_TRUE(desktop.xdotool(*window, "key T"));  // typed in the window: back to the text mode
+    EXPECT_TRUE(eventually([&] { return !desktop.find_window("probe"); })) << "the text mode did not close the window";
+    EXPECT_TRUE(eventually([&] { return pane->flat().empty(); })) << "the terminal shows the cleared text screen:\n" << pane->shown();
+    pane->send_keys("a");
+    EXPECT_TRUE(eventually([&] { return !pane->rows().empty() && pane->rows()[0] == "97"; })) << pane->shown();
+    pane->send_keys("Q");
+    EXPECT_EQ(status(), 0);
+    expect_terminal_as_it_was(*pane);
+}
+
+class TerminalSignal : public Terminal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminalSignal, LeavesTheTerminalAsItWas) {
+    auto pane = run_in_pane(probe);
+    ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
+    pane->send_keys("a");
+    ASSERT_TRUE(shows(*pane, "97")) << pane->shown();
+    ASSERT_GT(pane->program(), 0);
+    ::kill(pane->program(), GetParam());
+    EXPECT_EQ(status(), 128 + GetParam()) << "the signal ends the program as it would have";
+    expect_terminal_as_it_was(*pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, TerminalSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(Terminal, AFatalErrorGivesTheTerminalBackWithTheErrorLineBelowTheScreen) {
+    auto pane = run_in_pane(probe);
+    ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
+    pane->send_keys("F");
+    ASSERT_TRUE(shows(*pane, "Hit any key to return to system")) << pane->shown();
+    // Keys typed in the report's first half second are thrown away: press until one counts.
+    EXPECT_TRUE(eventually([&] {
+        pane->send_keys("x");
+        return std::filesystem::exists(directory / "after");
+    }));
+    ASSERT_EQ(status(), 1) << pane->shown();
+    const auto rows = pane->rows();
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows[2], "Error 53 occurred in probe") << pane->shown();
+    EXPECT_EQ(rows[3], "Hit any key to return to system") << pane->shown();
+    EXPECT_EQ(rows[4], "Error 53 occurred in probe") << "standard error comes after the screen, not in it:\n" << pane->shown();
+    expect_terminal_as_it_was(*pane);
+}
+
+TEST_F(Terminal, LineInputShowsTheCursorWhereTheTypingGoes) {
+    auto pane = run_in_pane(probe);
+    ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
+    EXPECT_FALSE(pane->cursor().visible) << "no cursor while the program polls";
+    pane->send_keys("L");
+    ASSERT_TRUE(shows(*pane, "76 NAME")) << pane->shown();
+    EXPECT_TRUE(eventually([&] { return pane->cursor().visible && pane->cursor().row == 2 && pane->cursor().column == 8; }))
+        << "the cursor is at row " << pane->cursor().row << ", column " << pane->cursor().column;
+    pane->send_keys("x y");
+    EXPECT_TRUE(eventually([&] { return pane->cursor().visible && pane->cursor().column == 10; }))
+        << "the cursor is at column " << pane->cursor().column;
+    pane->send_keys("Enter");
+    ASSERT_TRUE(shows(*pane, "[xy]")) << pane->shown();
+    EXPECT_TRUE(eventually([&] { return !pane->cursor().visible; })) << "the cursor stays after the line was taken";
+    pane->send_keys("Q");
+    EXPECT_EQ(status(), 0);
+    expect_terminal_as_it_was(*pane);
+}
+
+TEST_F(Terminal, ATerminalSmallerThanTheTextScreenIsToldSo) {
+    auto pane = run_in_pane(probe, 70, 20);
+    EXPECT_EQ(status(), 1);
+    EXPECT_TRUE(shows(*pane, "smaller than the 80×25")) << pane->shown();
+    expect_terminal_as_it_was(*pane);
+}
+
+TEST_F(Terminal, AGraphicsModeWithNoDesktopEndsWithAMessageAndTheTerminalBack) {
+    auto pane = run_in_pane(probe, 100, 30, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
+    pane->send_keys("G");
+    EXPECT_EQ(status(), 1) << pane->shown();
+    EXPECT_TRUE(shows(*pane, "QUILLWORK_DISPLAY=headless")) << pane->shown();
+    expect_terminal_as_it_was(*pane);
+}
+
+TEST_F(Terminal, CtrlZSuspendsWithTheTerminalRestoredAndTheScreenComesBackOnResume) {
+    if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for a shell with job control";
+    TmuxPane pane("exec bash --norc --noprofile -i", 100, 30, directory.path());
+    pane.send_keys(shell_quoted("stty -g > before; QUILLWORK_DISPLAY=terminal " + shell_quoted(probe)) + " Enter");
+    ASSERT_TRUE(shows(pane, "PROBE")) << pane.shown();
+    pane.send_keys("a");
+    ASSERT_TRUE(shows(pane, "97")) << pane.shown();
+    pane.send_keys("C-z");
+    ASSERT_TRUE(shows(pane, "Stopped")) << pane.shown();
+    pane.send_keys(shell_quoted("stty -g > settings && mv settings during") + " Enter");
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / "during"); }));
+    EXPECT_EQ(file_bytes(directory / "during"), file_bytes(directory / "before")) << "the suspended program kept the terminal raw";
+    EXPECT_TRUE(pane.cursor().visible);
+
+    pane.send_keys("fg Enter");
+    EXPECT_TRUE(eventually([&] { return pane.shown().find("Stopped") == std::string::npos; }))
+        << "the screen was not drawn again:\n" << pane.shown();
+    pane.send_keys("b");
+    ASSERT_TRUE(shows(pane, "97 98")) << pane.shown();
+    pane.send_keys("Q");
+    EXPECT_TRUE(eventually([&] { return pane.rows().size() > 2 && pane.shown().find("97 98 81") != std::string::npos; }));
+    pane.send_keys(shell_quoted("stty -g > settings && mv settings after") + " Enter");
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / "after"); }));
+    EXPECT_EQ(file_bytes(directory / "after"), file_bytes(directory / "before"));
+}
+
+}  // namespace
+}  // namespace quillwork::testing

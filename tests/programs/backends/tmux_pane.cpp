@@ -1,0 +1,77 @@
+// tmux run from the tests: its own socket in the test's directory and no configuration file,
+// so nothing of the user's tmux setup takes part.
+#include "tmux_pane.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "background_program.h"
+
+namespace quillwork::testing {
+
+std::string shell_quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+bool TmuxPane::available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+TmuxPane::TmuxPane(const std::string& command, int columns, int rows, const std::filesystem::path& directory)
+    : socket_((directory / "tmux.socket").string()) {
+    int status = 0;
+    const std::string output = command_output("LC_ALL=C.UTF-8 tmux -u -S " + shell_quoted(socket_) + " -f /dev/null new-session -d -x " +
+                                                  std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
+                                                  shell_quoted(directory.string()) + " " + shell_quoted(command) + " 2>&1",
+                                              &status);
+    if (status != 0) throw std::runtime_error("tmux did not start: " + output);
+}
+
+TmuxPane::~TmuxPane() { tmux("kill-server"); }
+
+std::string TmuxPane::tmux(const std::string& arguments) const {
+    return command_output("LC_ALL=C.UTF-8 tmux -u -S " + shell_quoted(socket_) + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxPane::send_keys(const std::string& keys) { tmux("send-keys " + keys); }
+
+std::vector<std::string> TmuxPane::rows() const {
+    std::vector<std::string> lines;
+    std::istringstream text(tmux("capture-pane -p"));
+    for (std::string line; std::getline(text, line);) lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    return lines;
+}
+
+std::string TmuxPane::shown() const {
+    std::string out;
+    for (const std::string& line : rows()) out += "|" + line + "\n";
+    return out;
+}
+
+std::string TmuxPane::flat() const {
+    std::string out;
+    for (const std::string& line : rows()) out += line;
+    return out;
+}
+
+TmuxPane::Cursor TmuxPane::cursor() const {
+    std::istringstream text(tmux("display-message -p '#{cursor_x} #{cursor_y} #{cursor_flag}'"));
+    Cursor cursor;
+    int visible = 0;
+    text >> cursor.column >> cursor.row >> visible;
+    ++cursor.column;
+    ++cursor.row;
+    cursor.visible = visible != 0;
+    return cursor;
+}
+
+pid_t TmuxPane::program() const {
+    const std::string shell = tmux("display-message -p '#{pane_pid}'");
+    std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" + std::to_string(std::stoi(shell)) + "/children");
+    pid_t child = -1;
+    children >> child;
+    return child;
+}
+
+}  // namespace quillwork::testing

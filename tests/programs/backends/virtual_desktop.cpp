@@ -1,0 +1,141 @@
+// Xvfb for the window tests. The server picks a free display number itself (-displayfd) and
+// says which on a pipe, so tests that run side by side never meet. Windows are found by title
+// among the root window's children (there is no window manager to reparent them).
+#include "virtual_desktop.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "background_program.h"
+
+namespace quillwork::testing {
+
+namespace {
+
+// A window that goes away while it is looked at is no reason to end the test program.
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
+std::optional<unsigned long> window_titled(Display* connection, const std::string& title) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<unsigned long> found;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XTextProperty name{};  // an ASCII title reads the same in any of the name's encodings
+        XWindowAttributes attributes{};
+        if (XGetWMName(connection, children[i], &name) && name.value != nullptr) {
+            if (title == reinterpret_cast<const char*>(name.value) && XGetWindowAttributes(connection, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name.value);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+VirtualDesktop::VirtualDesktop() {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+        why_not_ = "Xvfb is not installed (Debian package xvfb)";
+        return;
+    }
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        why_not_ = "no pipe for Xvfb";
+        return;
+    }
+    server_ = ::fork();
+    if (server_ == 0) {
+        ::dup2(ready[1], 3);
+        ::dup2(::open("/dev/null", O_RDWR), 0);
+        ::dup2(0, 1);
+        ::dup2(0, 2);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    std::string number;
+    pollfd answer{ready[0], POLLIN, 0};
+    while (::poll(&answer, 1, 10000) > 0) {
+        char c = 0;
+        if (::read(ready[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    ::close(ready[0]);
+    if (number.empty()) {
+        why_not_ = "Xvfb did not start";
+        return;
+    }
+    const std::string display = ":" + number;
+    XSetErrorHandler(ignore_error);
+    connection_ = XOpenDisplay(display.c_str());
+    if (connection_ == nullptr) {
+        why_not_ = "cannot connect to Xvfb on " + display;
+        return;
+    }
+    display_ = display;
+}
+
+VirtualDesktop::~VirtualDesktop() {
+    if (connection_ != nullptr) XCloseDisplay(connection_);
+    if (server_ > 0) {
+        ::kill(server_, SIGTERM);
+        int ignored = 0;
+        ::waitpid(server_, &ignored, 0);
+    }
+}
+
+std::optional<unsigned long> VirtualDesktop::wait_for_window(const std::string& title) {
+    std::optional<unsigned long> window;
+    eventually([&] { return (window = window_titled(connection_, title)).has_value(); });
+    return window;
+}
+
+std::optional<unsigned long> VirtualDesktop::find_window(const std::string& title) { return window_titled(connection_, title); }
+
+void VirtualDesktop::ask_to_close(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(connection_, window, False, NoEventMask, &event);
+    XFlush(connection_);
+}
+
+VirtualDesktop::Picture VirtualDesktop::photograph(unsigned long window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(connection_, window, &attributes);
+    Picture picture;
+    XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return picture;
+}
+
+bool VirtualDesktop::xdotool(unsigned long window, const std::string& command) {
+    const std::string line = "DISPLAY=" + display_ + " xdotool windowfocus --sync " + std::to_string(window) + " " + command +
+                             " >/dev/null 2>&1";
+    return std::system(line.c_str()) == 0;
+}
+
+}  // namespace quillwork::testing

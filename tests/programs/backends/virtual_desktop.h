@@ -1,0 +1,54 @@
+// A desktop without a screen for the window's end-to-end tests: an Xvfb server of the test's
+// own on a free display, a connection to it to find, measure, photograph and close windows,
+// and xdotool to type into them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace quillwork::testing {
+
+class VirtualDesktop {
+public:
+    // Starts Xvfb with a 1280×1024 screen; when it cannot, available() is false and why_not() says why.
+    VirtualDesktop();
+    ~VirtualDesktop();
+    VirtualDesktop(const VirtualDesktop&) = delete;
+    VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+    bool available() const { return !display_.empty(); }
+    const std::string& why_not() const { return why_not_; }
+    const std::string& display() const { return display_; }  // ":N"
+
+    // The top-level window titled `title`, once it is shown (nullopt after 10 s).
+    std::optional<unsigned long> wait_for_window(const std::string& title);
+    // The shown top-level window titled `title`, if there is one now.
+    std::optional<unsigned long> find_window(const std::string& title);
+    // Asks the window to close, as a window manager does when its close button is clicked.
+    void ask_to_close(unsigned long window);
+
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+        std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    };
+    Picture photograph(unsigned long window);
+
+    // Runs xdotool on this desktop (focus the window first, then the given command, say
+    // "key a b Up"); true when it succeeded.
+    bool xdotool(unsigned long window, const std::string& command);
+
+private:
+    pid_t server_ = -1;
+    std::string display_;
+    std::string why_not_;
+    _XDisplay* connection_ = nullptr;
+};
+
+}  // namespace quillwork::testing

@@ -1,0 +1,184 @@
+// The window back-end end to end, on an Xvfb desktop of the test's own: keys typed with
+// xdotool give the same pictures as the scripted machine given the same keys, the window is
+// shaped like the old monitor and letterboxed, closing it ends the program as its quit key
+// would, and without a desktop or a sound device the program says so.
+#include <gtest/gtest.h>
+
+#include "background_program.h"
+#include "program_run.h"
+#include "virtual_desktop.h"
+
+namespace quillwork::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string probe = QUILLWORK_BACKENDS_PROBE;  // a full path: run_headless takes it as it is
+
+int count_of(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
+    }
+
+    // The probe in a window on the test's desktop.
+    std::unique_ptr<BackgroundProgram> start_probe(Environment extra = {}) {
+        Environment environment = {{"DISPLAY", desktop.display()}, {"WAYLAND_DISPLAY", std::nullopt},
+                                   {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"},
+                                   {"QUILLWORK_DISPLAY", "window"}, {"QUILLWORK_SCREEN", "final.txt"},
+                                   {"QUILLWORK_SPEED", std::nullopt}};
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        auto program = std::make_unique<BackgroundProgram>(probe, environment, directory.path());
+        window = desktop.wait_for_window("probe");
+        return program;
+    }
+
+    // Presses F12 and waits until the screenshot is saved: the program has then taken every
+    // key typed before it. The screenshot's bytes.
+    std::string screenshot(const BackgroundProgram& program) {
+        const int before = count_of(program.error_output(), "screenshot saved as");
+        EXPECT_TRUE(desktop.xdotool(*window, "key F12"));
+        EXPECT_TRUE(eventually([&] { return count_of(program.error_output(), "screenshot saved as") > before; }))
+            << "no screenshot was saved; standard error:\n" << program.error_output();
+        return file_bytes(directory / ("probe-00" + std::to_string(before + 1) + ".png"));
+    }
+
+    VirtualDesktop desktop;
+    TestDirectory directory;
+    std::optional<unsigned long> window;
+};
+
+TEST_F(Window, TypedKeysGiveThePicturesTheScriptedMachineGivesForTheSameKeys) {
+    auto program = start_probe({{"QUILLWORK_STATS", "stats.txt"}});
+    ASSERT_TRUE(window) << "the probe's window did not appear; standard error:\n" << program->error_output();
+    const auto reference = run_headless(
+        probe,
+        "aBC{up}{down}{left}{right}{home}{end}{pgup}{pgdn}{ins}{del}{f1}{f10}{tab}{bs}{esc}{code 1}{code 26}{space}"
+        "{up}{enter}é{enter}B{shot text.png}"
+        "G{shot graphics.png}"
+        "Lxy{shot line_input.png}{enter}Q",
+        {.files = {}, .environment = {}, .screen_name = "final.txt"});
+    ASSERT_EQ(reference.status, 0) << reference.error_output;
+
+    // Full screen on and off twice over (F11, Alt+Enter): neither reaches the program.
+    ASSERT_TRUE(desktop.xdotool(*window,
+                                "key --delay 15 a shift+b Caps_Lock c Caps_Lock Up Down Left Right Home End Prior Next "
+                                "Insert Delete F1 F10 Tab BackSpace Escape ctrl+a ctrl+z space KP_Up KP_Enter eacute "
+                                "F11 F11 alt+Return alt+Return Return B"));
+    EXPECT_EQ(screenshot(*program), file_bytes(reference.directory() / "text.png")) << "the echoed key codes differ";
+    ASSERT_TRUE(desktop.xdotool(*window, "key G"));
+    EXPECT_EQ(screenshot(*program), file_bytes(reference.directory() / "graphics.png")) << "the graphics screen differs";
+    ASSERT_TRUE(desktop.xdotool(*window, "key L x y"));
+    EXPECT_EQ(screenshot(*program), file_bytes(reference.directory() / "line_input.png"))
+        << "the line input differs (the blinking cursor must not be part of the picture)";
+    ASSERT_TRUE(desktop.xdotool(*window, "key Return Q"));
+
+    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    EXPECT_EQ(file_bytes(directory / "final.txt"), reference.file("final.txt"));
+    EXPECT_EQ(program->error_output().find("silent"), std::string::npos) << "the dummy sound device plays the tones";
+    unsigned long long frames = 0;
+    ASSERT_EQ(std::sscanf(file_bytes(directory / "stats.txt").c_str(), "frames %llu", &frames), 1);
+    EXPECT_GE(frames, 3u) << "each of the three pictures was presented";
+}
+
+TEST_F(Window, ThePictureFillsA4By3AreaNearestNeighbourAndIsLetterboxedWhenResized) {
+    auto program = start_probe();
+    ASSERT_TRUE(window);
+    const auto reference = run_headless(probe, "G{shot graphics.txt}Q");
+    const Dump expected = reference.shot("graphics.txt");
+    ASSERT_TRUE(desktop.xdotool(*window, "key G"));
+    screenshot(*program);
+
+    // Every 7th pixel of every 3rd row, at the middle of where it lands in the window.
+    const auto mismatches = [&](const VirtualDesktop::Picture& picture) {
+        std::string found;
+        for (int y = 0; y < 200; y += 3)
+            for (int x = 0; x < 640; x += 7) {
+                const std::uint32_t wanted = expected.pixel(x, y) ? 0xFFFFFF : 0x000000;
+                const int wx = (2 * x + 1) * picture.width / 1280, wy = (2 * y + 1) * picture.height / 400;
+                if (picture.at(wx, wy) != wanted && found.size() < 400)
+                    found += "(" + std::to_string(x) + ", " + std::to_string(y) + ") ";
+            }
+        return found;
+    };
+    VirtualDesktop::Picture picture;
+    EXPECT_TRUE(eventually([&] {
+        picture = desktop.photograph(*window);
+        return picture.width > 0 && mismatches(picture).empty();
+    })) << "plane pixels shown in the wrong colour: " << mismatches(picture);
+    EXPECT_EQ(picture.width * 3, picture.height * 4) << "a default size of " << picture.width << "x" << picture.height;
+    EXPECT_EQ(picture.width % 640, 0) << "a whole multiple of 640x480";
+
+    ASSERT_TRUE(desktop.xdotool(*window, "windowsize " + std::to_string(*window) + " 1000 500"));
+    // 500 rows high, so the 4:3 picture is 666 wide from x = 167, its white frame at both ends
+    // of a row, and black bars either side.
+    int left = -1, right = -1;
+    EXPECT_TRUE(eventually([&] {
+        picture = desktop.photograph(*window);
+        if (picture.width != 1000 || picture.height != 500) return false;
+        left = right = -1;
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.at(x, 250) == 0xFFFFFF) (left < 0 ? left : right) = x;
+        return std::abs(left - 167) <= 1 && std::abs(right - 832) <= 1;
+    })) << "the resized window is " << picture.width << "x" << picture.height << ", white in row 250 from " << left
+        << " to " << right;
+    for (int y = 0; y < picture.height; ++y)
+        if (picture.at(100, y) != 0 || picture.at(900, y) != 0) {
+            ADD_FAILURE() << "the bars are not black in row " << y;
+            break;
+        }
+    ASSERT_TRUE(desktop.xdotool(*window, "key Q"));
+    EXPECT_EQ(program->wait_for_exit(10s), 0);
+}
+
+TEST_F(Window, ClosingTheWindowPressesTheQuitKey) {
+    auto program = start_probe();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desktop.xdotool(*window, "key a"));
+    screenshot(*program);
+    desktop.ask_to_close(*window);
+    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    const Dump final_screen = read_dump(directory / "final.txt");
+    EXPECT_EQ(final_screen.row_text(2).substr(0, 6), "97 81 ") << "the probe saw a, then its quit key Q";
+}
+
+TEST_F(Window, ClosingTheWindowDuringLineInputEndsTheProgramAtOnce) {
+    auto program = start_probe();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desktop.xdotool(*window, "key L"));
+    screenshot(*program);  // taken once the probe waits for typing
+    desktop.ask_to_close(*window);
+    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    const Dump final_screen = read_dump(directory / "final.txt");
+    EXPECT_EQ(final_screen.row_text(2).substr(0, 8), "76 NAME ") << "nothing typed into the line";
+}
+
+TEST_F(Window, WithoutASoundDeviceTheTonesAreSilentAndSaidSoOnce) {
+    auto program = start_probe({{"SDL_AUDIODRIVER", "no-such-driver"}});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desktop.xdotool(*window, "key B B Q"));
+    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    EXPECT_EQ(count_of(program->error_output(), "the tones are silent"), 1) << program->error_output();
+    EXPECT_EQ(read_dump(directory / "final.txt").row_text(2).substr(0, 9), "66 66 81 ");
+}
+
+TEST(WindowWithoutDesktop, EndsWithAMessageNamingTheScriptedMachine) {
+    TestDirectory directory;
+    BackgroundProgram program(probe,
+                              {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+                               {"QUILLWORK_DISPLAY", "window"}},
+                              directory.path());
+    ASSERT_EQ(program.wait_for_exit(10s), 1);
+    const std::string said = program.error_output();
+    EXPECT_NE(said.find("needs a desktop"), std::string::npos) << said;
+    EXPECT_NE(said.find("QUILLWORK_DISPLAY=headless"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace quillwork::testing
