@@ -39,10 +39,11 @@ void expect_editors_model(const Dump& image, const Dump& editor, const std::stri
 }
 
 TEST(MatchesViewer, APictureSavedByTheEditorIsTheViewersPictureWithTheEditorsModel) {
-    // Every tool along row 100, runs of tools 19 and 20, a tile erased, a tile in the top row.
-    const std::string drawing = set_word(1, "TREE") + set_word(2, "HILL") + set_word(3, "SKY") + repeat("{right}+", 21) +
-                                repeat("+", 18) + "k{up}{wait 30}x" + " {left} +" + "k{down}{wait 60}x" + " {right}{right}" +
-                                repeat("{up}", 23) + " {tab}{left}{tab}" + stamp_at(8, 4, 244, 100);
+    // Every tool down column 40 with the tile of tool 20 erased, a run of empty boxes left to
+    // the edge and up the first column, a tile of tool 20 at the far right, and the words.
+    const std::string drawing = repeat("{down}+", 21) + "{tab}{up}{tab}" + "k{left}{wait 45}x" + "k{up}{wait 60}x" +
+                                "--" + stamp_at(344, 40, 4, 4) + set_word(3, "SKY") + set_word(1, "FIELD") +
+                                set_word(2, "WALL");
     const auto editor = run_tilepad(drawing + "{wait 1}{shot drawn.txt}" + save_as("picture") + "q");
     ASSERT_EQ(editor.status, 0) << editor.error_output;
     const std::string picture = editor.file("picture");
@@ -57,7 +58,10 @@ TEST(MatchesViewer, APictureSavedByTheEditorIsTheViewersPictureWithTheEditorsMod
             EXPECT_EQ(image.pattern(x, y), drawn.pattern(x, y)) << "tile (" << x << ", " << y << ") as the editor drew it";
             tiles += image.pattern(x, y) != dark_interior;
         }
-    EXPECT_GT(tiles, 80);
+    EXPECT_GT(tiles, 100);
+    EXPECT_EQ(image.pattern(160, 180), dark_interior) << "the erased tile";
+    EXPECT_EQ(image.pattern(160, 176), tool_interiors[19]);
+    EXPECT_EQ(image.pattern(344, 40), tool_interiors[20]);
 
     const Dump with_model = exported(picture, true);
     expect_editors_model(with_model, drawn, "the saved picture");
