@@ -72,6 +72,11 @@ std::optional<int> BackgroundProgram::wait_for_exit(std::chrono::milliseconds li
 
 std::string BackgroundProgram::error_output() const { return file_bytes(directory_ / "stderr.txt"); }
 
+std::string window_sanitizer_options() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options ? options : "") + ":detect_leaks=0";
+}
+
 bool eventually(const std::function<bool()>& ready, std::chrono::milliseconds limit) {
     const auto give_up = std::chrono::steady_clock::now() + limit;
     while (!ready()) {

@@ -53,6 +53,11 @@ private:
     std::filesystem::path directory_;
 };
 
+// ASAN_OPTIONS for a program that opens a window: as the test's own, without the leak check.
+// Under Xvfb the window's GL textures live in a driver that is unloaded before the check runs,
+// so what it keeps cannot be told from a leak of ours (a bare SDL program shows the same).
+std::string window_sanitizer_options();
+
 // Checks `ready` every few milliseconds until it holds or `limit` has passed; its last answer.
 bool eventually(const std::function<bool()>& ready, std::chrono::milliseconds limit = std::chrono::seconds(10));
 

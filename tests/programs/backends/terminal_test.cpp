@@ -94,7 +94,7 @@ TEST_F(Terminal, KeysTypedOnTheTerminalReachTheProgramAsThePcCodes) {
 TEST_F(Terminal, AGraphicsModeOpensTheWindowAndTheTextModeClosesIt) {
     VirtualDesktop desktop;
     if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
-    auto pane = run_in_pane(probe, 100, 30, "DISPLAY=" + desktop.display());
+    auto pane = run_in_pane(probe, 100, 30, "DISPLAY=" + desktop.display() + " ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()));
     ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
     pane->send_keys("G");
     const auto window = desktop.wait_for_window("probe");
@@ -168,6 +168,23 @@ TEST_F(Terminal, ATerminalSmallerThanTheTextScreenIsToldSo) {
     auto pane = run_in_pane(probe, 70, 20);
     EXPECT_EQ(status(), 1);
     EXPECT_TRUE(shows(*pane, "smaller than the 80×25")) << pane->shown();
+    expect_terminal_as_it_was(*pane);
+}
+
+TEST_F(Terminal, ATerminalMadeTooSmallSaysSoUntilItGrowsAgain) {
+    auto pane = run_in_pane(probe);
+    ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
+    pane->resize(70, 20);
+    EXPECT_TRUE(shows(*pane, "needs 80×25")) << pane->shown();
+    pane->send_keys("a");  // typed while the screen cannot be seen: it still counts
+    pane->resize(90, 28);
+    EXPECT_TRUE(eventually([&] {
+        const auto rows = pane->rows();
+        return rows.size() >= 2 && rows[0] == "PROBE" && rows[1] == "97";
+    })) << pane->shown();
+    EXPECT_EQ(pane->flat().find("needs 80×25"), std::string::npos) << "the message stays";
+    pane->send_keys("Q");
+    EXPECT_EQ(status(), 0);
     expect_terminal_as_it_was(*pane);
 }
 

@@ -34,6 +34,10 @@ std::string TmuxPane::tmux(const std::string& arguments) const {
     return command_output("LC_ALL=C.UTF-8 tmux -u -S " + shell_quoted(socket_) + " " + arguments + " 2>/dev/null");
 }
 
+void TmuxPane::resize(int columns, int rows) {
+    tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
 void TmuxPane::send_keys(const std::string& keys) { tmux("send-keys " + keys); }
 
 std::vector<std::string> TmuxPane::rows() const {

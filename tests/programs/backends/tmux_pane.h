@@ -20,6 +20,8 @@ public:
 
     static bool available();
 
+    // The pane's new size, as when the user resizes the terminal.
+    void resize(int columns, int rows);
     // Keys by tmux's names ("a", "Up", "C-z", "Enter"), in one write to the pane.
     void send_keys(const std::string& keys);
     // The pane's rows as text, trailing blanks cut.

@@ -32,7 +32,7 @@ protected:
         Environment environment = {{"DISPLAY", desktop.display()}, {"WAYLAND_DISPLAY", std::nullopt},
                                    {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"},
                                    {"QUILLWORK_DISPLAY", "window"}, {"QUILLWORK_SCREEN", "final.txt"},
-                                   {"QUILLWORK_SPEED", std::nullopt}};
+                                   {"QUILLWORK_SPEED", std::nullopt}, {"ASAN_OPTIONS", window_sanitizer_options()}};
         environment.insert(environment.end(), extra.begin(), extra.end());
         auto program = std::make_unique<BackgroundProgram>(probe, environment, directory.path());
         window = desktop.wait_for_window("probe");
