@@ -127,15 +127,15 @@ TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary) {
     if (fault.kind == Kind::killed) {
         ASSERT_TRUE(wait_for_stop(child)) << "the program ended before its save was part way";
         // Stopped after the first 64 KiB buffer of the file went out: the temporary holds it.
-        std::vector<std::string> temporaries;
+        std::vector<std::uintmax_t> temporary_sizes;
         for (const std::string& name : names_in(folder))
-            if (is_temporary_of(name, file)) temporaries.push_back(name);
-        ASSERT_EQ(temporaries.size(), 1u) << "one temporary while the save is under way";
-        EXPECT_EQ(fs::file_size(folder / temporaries[0]), 65536u);
-        EXPECT_EQ(file_bytes(folder / file), saver.old_file) << "the old file while the save is under way";
+            if (is_temporary_of(name, file)) temporary_sizes.push_back(fs::file_size(folder / name));
+        const std::string during = file_bytes(folder / file);
         ::kill(child, SIGKILL);
         const ChildEnd end = wait_for_end(child);
         ASSERT_EQ(end.signal, SIGKILL) << describe(end);
+        EXPECT_EQ(temporary_sizes, std::vector<std::uintmax_t>{65536}) << "one temporary while the save is under way";
+        EXPECT_EQ(during, saver.old_file) << "the old file while the save is under way";
     } else {
         const ChildEnd end = wait_for_end(child);
         ASSERT_EQ(end.status, 0) << describe(end) << ": " << file_bytes(notes / "stderr.txt");
