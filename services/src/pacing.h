@@ -1,6 +1,9 @@
 // The emulated cost of each service call: the one table that sets how fast the programs run
 // on a real screen. Interactive back-ends sleep whenever the emulated clock runs ahead of the
 // real one (scaled by QUILLWORK_SPEED); the scripted machine keeps the clock virtual.
+// At these costs a pass of the bouncing line (a poll and a line of about 200 pixels) takes
+// about 1.9 ms, some 500 to 600 lines a second; a step of the editor's continuous run (a poll,
+// two boxes, a filled box, a pattern and the model's point) about 25 ms, 40 tiles a second.
 #pragma once
 
 #include <chrono>
