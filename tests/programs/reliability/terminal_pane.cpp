@@ -57,13 +57,10 @@ std::string note(const fs::path& path) {
 
 bool ProgramOnTerminal::tmux_available() { return std::system("command -v tmux > /dev/null 2>&1") == 0; }
 
-ProgramOnTerminal::ProgramOnTerminal(const std::string& program, const fs::path& directory,
-                                     const std::vector<std::pair<std::string, std::string>>& environment)
+ProgramOnTerminal::ProgramOnTerminal(const std::string& program, const fs::path& directory)
     : directory_(directory), socket_((directory / "tmux.socket").string()) {
     write_bytes(directory / "tmux.conf", "set -g status off\n");
-    std::string command = "env QUILLWORK_DISPLAY=terminal";
-    for (const auto& [name, value] : environment) command += " " + shell_word(name + "=" + value);
-    command += " " + shell_word(program_path(program));
+    const std::string command = "env QUILLWORK_DISPLAY=terminal " + shell_word(program_path(program));
     // Each note is written whole before the status, which the test waits on, comes last.
     write_bytes(directory / "pane.sh", "ulimit -c 0\n"
                                        "stty -g > stty.before\n"
@@ -93,14 +90,9 @@ pid_t ProgramOnTerminal::program_id() const {
     return static_cast<pid_t>(std::stol(id));
 }
 
-std::optional<int> ProgramOnTerminal::wait_for_status(const std::string& keys) const {
+std::optional<int> ProgramOnTerminal::wait_for_status() const {
     std::string status;
-    const auto ended = [&] {
-        if (!(status = note(directory_ / "status")).empty()) return true;
-        if (!keys.empty()) type(keys);
-        return false;
-    };
-    if (!eventually(ended)) return std::nullopt;
+    if (!eventually([&] { return !(status = note(directory_ / "status")).empty(); })) return std::nullopt;
     return std::stoi(status);
 }
 
@@ -112,8 +104,6 @@ std::string ProgramOnTerminal::settings_now() const {
 }
 
 bool ProgramOnTerminal::cursor_visible() const { return tmux("display-message -p '#{cursor_flag}'") == "1"; }
-
-void ProgramOnTerminal::type(const std::string& keys) const { tmux("send-keys " + keys); }
 
 std::string ProgramOnTerminal::shown() const { return tmux("capture-pane -p"); }
 

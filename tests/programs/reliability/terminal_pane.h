@@ -10,17 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace quillwork::testing {
 
 class ProgramOnTerminal {
 public:
-    // Starts `program` (as program_path takes it) with QUILLWORK_DISPLAY=terminal and the
-    // extra settings, in `directory`, where the shell's notes go too.
-    ProgramOnTerminal(const std::string& program, const std::filesystem::path& directory,
-                      const std::vector<std::pair<std::string, std::string>>& environment = {});
+    // Starts `program` (as program_path takes it) with QUILLWORK_DISPLAY=terminal in
+    // `directory`, where the shell's notes go too.
+    ProgramOnTerminal(const std::string& program, const std::filesystem::path& directory);
     ~ProgramOnTerminal();
     ProgramOnTerminal(const ProgramOnTerminal&) = delete;
     ProgramOnTerminal& operator=(const ProgramOnTerminal&) = delete;
@@ -32,9 +29,8 @@ public:
     // The program's process id, once its shell has noted it; -1 after 20 s without.
     pid_t program_id() const;
     // The exit status as the shell saw it (128 + N for signal N), once the program has ended;
-    // nothing after 20 s. `keys`, if any, are typed again at every look meanwhile, for a
-    // program that drops keys typed too early.
-    std::optional<int> wait_for_status(const std::string& keys = {}) const;
+    // nothing after 20 s.
+    std::optional<int> wait_for_status() const;
 
     // The terminal's settings as stty -g gives them: before the program, after it, and now.
     std::string settings_before() const;
@@ -42,8 +38,6 @@ public:
     std::string settings_now() const;
     bool cursor_visible() const;
 
-    // Keys by tmux's names ("y", "Enter"), typed into the pane.
-    void type(const std::string& keys) const;
     // The pane's text, for failure messages.
     std::string shown() const;
 

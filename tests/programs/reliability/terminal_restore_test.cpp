@@ -1,7 +1,8 @@
-// The terminal given back on every way out of a program in its text-mode phase, on a tmux pane:
+// The terminal given back when a signal ends a program in its text-mode phase, on a tmux pane:
 // wordtint at its first question and whirl640 at its title screen, ended by SIGINT, SIGTERM,
-// SIGHUP or a crash (SIGSEGV), or by a fatal error, leave the terminal's settings (stty -g) as
-// they were before the program and the cursor visible.
+// SIGHUP, SIGQUIT or a crash (SIGSEGV, SIGABRT), leave the terminal's settings (stty -g) as
+// they were before the program and the cursor visible. The back-end's own tests cover the
+// other ways out (the end, a fatal error, no window for a graphics mode, Ctrl+Z).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -23,7 +24,7 @@ const TextPhase phases[] = {
     {"whirl640", "PRESS ANY KEY TO START"},
 };
 
-const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV};
+const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT};
 
 // The terminal's settings before the program, and the program in its phase on the terminal.
 void expect_in_phase(const ProgramOnTerminal& terminal, const std::string& shown) {
@@ -64,48 +65,6 @@ std::string case_name(const ::testing::TestParamInfo<SignalAtTextPhase::ParamTyp
 
 INSTANTIATE_TEST_SUITE_P(Programs, SignalAtTextPhase,
                          ::testing::Combine(::testing::ValuesIn(phases), ::testing::ValuesIn(ending_signals)), case_name);
-
-// Fatal errors: the window a graphics mode needs cannot open (the terminal back-end gives up),
-// and the services' error report after a load that fails.
-TEST(FatalErrorOnTheTerminal, LeavesTheTerminalAsItWas) {
-    if (!ProgramOnTerminal::tmux_available()) GTEST_SKIP() << "tmux is not installed";
-    const struct {
-        std::string what;
-        TextPhase phase;
-        std::vector<std::pair<std::string, std::string>> environment;
-        std::vector<std::pair<std::string, std::string>> steps;  // keys typed, then the text awaited
-        std::string last_key;  // pressed until the program ends: the report drops keys typed at once
-        std::string report;    // on the pane after the program
-    } cases[] = {
-        {"whirl640 with no window for its graphics",
-         {"whirl640", "PRESS ANY KEY TO START"},
-         {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ""}},
-         {},
-         "x",
-         "whirl640: "},
-        {"wordtint loading a missing noun file",
-         {"wordtint", "OPEN FILE(Y/N)?"},
-         {},
-         {{"y Enter", "NAME:"}, {"MISSING Enter", "Hit any key to return to system"}},
-         "x",
-         "Error 53 occurred in wordtint"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ScratchDirectory scratch("quillwork-terminal");
-        const ProgramOnTerminal terminal(c.phase.program, scratch.path(), c.environment);
-        expect_in_phase(terminal, c.phase.shown);
-        for (const auto& [keys, text] : c.steps) {
-            terminal.type(keys);
-            ASSERT_TRUE(terminal.wait_for_text(text)) << terminal.shown();
-        }
-        const auto status = terminal.wait_for_status(c.last_key);
-        ASSERT_TRUE(status) << "the program did not end:\n" << terminal.shown();
-        EXPECT_EQ(*status, 1) << "a fatal error";
-        EXPECT_NE(terminal.shown().find(c.report), std::string::npos) << "the report:\n" << terminal.shown();
-        expect_given_back(terminal);
-    }
-}
 
 }  // namespace
 }  // namespace quillwork::testing
