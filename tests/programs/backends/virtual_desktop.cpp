@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,7 @@ VirtualDesktop::VirtualDesktop() {
     }
     server_ = ::fork();
     if (server_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server ends with the test, however the test ends
         ::dup2(ready[1], 3);
         ::dup2(::open("/dev/null", O_RDWR), 0);
         ::dup2(0, 1);
