@@ -30,9 +30,15 @@ private:
     MachineScope scope_;
 };
 
-// The path of a file holding exactly these bytes, one per fuzzing process.
+// The path of a file holding exactly these bytes, one per fuzzing process, removed when the
+// process ends.
 inline std::string file_with(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/quillwork-fuzz-" + std::to_string(::getpid()) + ".txt";
+    struct ScratchFile {
+        std::string path = "/tmp/quillwork-fuzz-" + std::to_string(::getpid()) + ".txt";
+        ~ScratchFile() { std::remove(path.c_str()); }
+    };
+    static const ScratchFile scratch;
+    const std::string& path = scratch.path;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();

@@ -2,4 +2,4 @@
 #include "editor_state.h"
 #include "quillwork/program.h"
 
-int main() { return quillwork::run_program("tilepad", tilepad::run_editor); }
+int main() { return quillwork::run_program("tilepad", tilepad::run_editor, "Q"); }

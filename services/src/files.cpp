@@ -81,6 +81,7 @@ std::string read_item(float channel, bool number) {
         }
         if (file.peek() == '"') file.skip();
         pass_separator(file);
+        item.shrink_to_fit();
         return item;
     }
 
@@ -102,6 +103,7 @@ std::string read_item(float channel, bool number) {
     }
     if (!number)
         while (!item.empty() && item.back() == ' ') item.pop_back();
+    item.shrink_to_fit();  // a table of a million items read byte by byte keeps no spare room
     return item;
 }
 
