@@ -1,5 +1,5 @@
 // Frame pacing of the interactive back-ends: a frame is presented at most once per refresh,
-// and a frame that is due late starts the count afresh instead of catching up in a burst.
+// on the refresh's cadence, and never in a burst to catch up.
 #include "frame_pacer.h"
 
 #include <cerrno>
@@ -17,7 +17,10 @@ void FramePacer::set_refresh_rate(int hz) {
 
 void FramePacer::presented(RealClock::time_point now) {
     ++frames_;
-    next_frame_ = now + period_;
+    // Frames keep to the refresh's cadence, so a wake-up a little late costs no frame; one
+    // that fell a whole refresh behind starts the cadence afresh rather than catching up.
+    next_frame_ += period_;
+    if (next_frame_ <= now) next_frame_ = now + period_;
 }
 
 void FramePacer::write_stats() const {

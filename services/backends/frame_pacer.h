@@ -18,7 +18,7 @@ public:
     void set_refresh_rate(int hz);
     bool due(RealClock::time_point now) const { return now >= next_frame_; }
     RealClock::time_point next_frame() const { return next_frame_; }
-    // A frame was presented at `now`: the next one is due a refresh later.
+    // A frame was presented at `now`: the next one is due at the next refresh of the cadence.
     void presented(RealClock::time_point now);
     std::uint64_t frames() const { return frames_; }
 

@@ -53,6 +53,18 @@ SdlDisplay::SdlDisplay(const std::string& title, KeyInbox& inbox, FramePacer& fr
         close();
         no_window(error);
     }
+    if (renderer_draws_in_software(renderer_)) {
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the surface itself, not a texture again
+        surface_.emplace(window_);
+        SDL_SetWindowMinimumSize(window_, shown_width / 2, shown_height / 2);
+        read_refresh_rate();
+        SDL_StartTextInput();
+        return;
+    }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
     SDL_SetWindowMinimumSize(window_, shown_width / 2, shown_height / 2);
@@ -181,7 +193,8 @@ RealClock::time_point SdlDisplay::next_present(const Screen& screen) const {
 void SdlDisplay::present(const Screen& screen, bool lit) {
     std::array<std::uint32_t, 4> colour_of{};
     const auto palette = palette_for(screen.mode);
-    for (std::size_t i = 0; i < colour_of.size(); ++i) colour_of[i] = argb(palette[i]);
+    for (std::size_t i = 0; i < colour_of.size(); ++i)
+        colour_of[i] = surface_ ? surface_->colour(palette[i].red, palette[i].green, palette[i].blue) : argb(palette[i]);
     const int width = screen.pixel_width();
     for (int y = 0; y < plane_height; ++y) {
         const std::uint8_t* row = screen.row(y);
@@ -196,12 +209,16 @@ void SdlDisplay::present(const Screen& screen, bool lit) {
             std::fill_n(out + (at.column - 1) * cell_width, cell_width, colour_of[screen.mode == 1 ? 3 : 1]);
         }
     }
-    SDL_UpdateTexture(texture_, nullptr, colours_.data(), plane_width * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect picture{0, 0, width, plane_height};
-    SDL_RenderCopy(renderer_, texture_, &picture, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (surface_) {
+        surface_->present(colours_.data(), width, plane_height, damaged_);
+    } else {
+        SDL_UpdateTexture(texture_, nullptr, colours_.data(), plane_width * static_cast<int>(sizeof(std::uint32_t)));
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect picture{0, 0, width, plane_height};
+        SDL_RenderCopy(renderer_, texture_, &picture, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
     damaged_ = false;
     shown_version_ = screen.version;
     shown_mode_ = screen.mode;

@@ -13,6 +13,7 @@
 
 #include "frame_pacer.h"
 #include "key_inbox.h"
+#include "surface_presenter.h"
 
 namespace quillwork {
 
@@ -49,6 +50,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::optional<SurfacePresenter> surface_;  // instead of the renderer, where GL draws in software
     std::vector<std::uint32_t> colours_;  // ARGB, one per pixel of the 640×200 plane
     RealClock::time_point blink_start_ = RealClock::now();
     // What the window shows now.
