@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The interactive cost of the window back-end under Xvfb: the share of one core that an idle
 tilepad and an animating whirl640 take, read from /proc/PID/stat over 5 s, and the frames a
-second that whirl640 presents (the back-end writes them to QUILLWORK_STATS at exit).
-Prints JSON rows for compare.py.
+second that whirl640 presents while it animates. The back-end writes its frame count to
+QUILLWORK_STATS at exit; a second, shorter run of the same start takes out the frames of the
+title and of the seconds around the measurement. Prints JSON rows for compare.py.
 
     bench/interactive.py BUILD_DIR
 """
@@ -46,7 +47,7 @@ def key(display, name, window_name):
         subprocess.run(["xdotool", "key", "--window", found[0], name], env=env, capture_output=True, timeout=10)
 
 
-def measure(build, display, program, start_key, stats_path):
+def measure(build, display, program, start_key, stats_path, seconds=SECONDS):
     env = dict(os.environ, DISPLAY=display, QUILLWORK_DISPLAY="window", SDL_AUDIODRIVER="dummy",
                QUILLWORK_STATS=stats_path)
     with tempfile.TemporaryDirectory() as run_directory:
@@ -57,7 +58,7 @@ def measure(build, display, program, start_key, stats_path):
             key(display, start_key, program)
             time.sleep(0.5)
         before, started = cpu_seconds(child.pid), time.monotonic()
-        time.sleep(SECONDS)
+        time.sleep(seconds)
         share = (cpu_seconds(child.pid) - before) / (time.monotonic() - started)
         key(display, "q", program)
         try:
@@ -68,16 +69,16 @@ def measure(build, display, program, start_key, stats_path):
     return share
 
 
-def frames_per_second(stats_path):
+def read_stats(stats_path):
+    """The back-end's figures: frames, seconds, frames_per_second."""
+    figures = {}
     try:
         for line in open(stats_path):
-            words = line.replace("=", " ").replace(":", " ").split()
-            for i, word in enumerate(words[:-1]):
-                if word in ("frames_per_second", "fps"):
-                    return float(words[i + 1])
-    except OSError:
+            name, value = line.split()
+            figures[name] = float(value)
+    except (OSError, ValueError):
         pass
-    return None
+    return figures
 
 
 def main():
@@ -88,8 +89,12 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as stats:
             idle = measure(build, display, "tilepad", None, f"{stats}/tilepad.txt")
-            animating = measure(build, display, "whirl640", "x", f"{stats}/whirl640.txt")
-            fps = frames_per_second(f"{stats}/whirl640.txt")
+            animating = measure(build, display, "whirl640", "x", f"{stats}/long.txt")
+            measure(build, display, "whirl640", "x", f"{stats}/short.txt", seconds=0)
+            long_run, short_run = read_stats(f"{stats}/long.txt"), read_stats(f"{stats}/short.txt")
+            fps = None
+            if "frames" in long_run and "frames" in short_run:
+                fps = (long_run["frames"] - short_run["frames"]) / (long_run["seconds"] - short_run["seconds"])
     finally:
         server.terminate()
         server.wait()

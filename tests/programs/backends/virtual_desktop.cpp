@@ -135,9 +135,16 @@ VirtualDesktop::Picture VirtualDesktop::photograph(unsigned long window) {
 }
 
 bool VirtualDesktop::xdotool(unsigned long window, const std::string& command) {
-    const std::string line = "DISPLAY=" + display_ + " xdotool windowfocus --sync " + std::to_string(window) + " " + command +
-                             " >/dev/null 2>&1";
-    return std::system(line.c_str()) == 0;
+    // Focus first, on its own and again if need be: on a busy machine a window just mapped
+    // may not take the focus at the first asking, and keys are typed into the focused window.
+    const std::string prefix = "DISPLAY=" + display_ + " xdotool ";
+    const std::string focus = prefix + "windowfocus --sync " + std::to_string(window) + " >/dev/null 2>&1";
+    bool focused = false;
+    for (int attempt = 0; attempt < 50 && !focused; ++attempt) {
+        focused = std::system(focus.c_str()) == 0;
+        if (!focused) ::usleep(100000);
+    }
+    return focused && std::system((prefix + command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace quillwork::testing
