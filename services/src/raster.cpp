@@ -28,6 +28,21 @@ long long floor_div(long long a, long long b) {  // b > 0
 
 long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
 
+// a / b and a % b for a >= 0, b > 0. Lines on and near the screen have numbers that fit in
+// 32 bits, whose division takes a fraction of the time of a 64-bit one on many processors.
+struct Division {
+    long long quotient;
+    long long remainder;
+};
+
+Division divide(long long a, long long b) {
+    if (a <= 0xFFFFFFFFLL && b <= 0xFFFFFFFFLL) {
+        const auto small_a = static_cast<std::uint32_t>(a), small_b = static_cast<std::uint32_t>(b);
+        return {small_a / small_b, small_a % small_b};
+    }
+    return {a / b, a % b};
+}
+
 struct StepRange {
     long long first;
     long long last;
@@ -107,9 +122,9 @@ void raster_line(Screen& screen, long long x1, long long y1, long long x2, long 
 
     const long long twice_run = 2 * run;
     const long long twice_rise = 2 * rise;
-    const long long start_numerator = steps.first * twice_rise + run;
-    const long long minor = minor_start + minor_sign * (start_numerator / twice_run);
-    long long remainder = start_numerator % twice_run;
+    const Division start = divide(steps.first * twice_rise + run, twice_run);
+    const long long minor = minor_start + minor_sign * start.quotient;
+    long long remainder = start.remainder;
     const long long major = major_start + major_sign * steps.first;
     const long long count = steps.last - steps.first + 1;
 
@@ -124,9 +139,11 @@ void raster_line(Screen& screen, long long x1, long long y1, long long x2, long 
         set_run(pixels, index, count, major_stride, colour);
         return;
     }
-    const long long whole = twice_run / twice_rise;
-    const long long part = twice_run % twice_rise;
-    long long slice = ceil_div(twice_run - remainder, twice_rise);  // the first, maybe cut by clipping
+    const Division slices = divide(twice_run, twice_rise);
+    const long long whole = slices.quotient;
+    const long long part = slices.remainder;
+    const Division first = divide(twice_run - remainder, twice_rise);
+    long long slice = first.quotient + (first.remainder != 0 ? 1 : 0);  // the first, maybe cut by clipping
     long long left = count;
     const auto next_slice = [&](long long drawn) {
         index += drawn * major_stride + minor_stride;
