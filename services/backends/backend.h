@@ -36,6 +36,9 @@ public:
     virtual void mode_changed(const Screen& screen) = 0;
     // Interactive back-ends pace the emulated clock against the real one; the scripted one does not.
     virtual bool paced() const = 0;
+    // The program ended normally and leaves this screen behind, as a monitor keeps showing what
+    // a program wrote before it ended: a window keeps it in view until a key or a close.
+    virtual void hold_final_screen(const Screen&) {}
     // The program is ending: give back the terminal, close the window.
     virtual void finish() {}
 };

@@ -3,6 +3,7 @@
 // so a program in a pause or a poll sees the key at once.
 #include "sdl_window.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "frame_pacer.h"
@@ -61,6 +62,20 @@ public:
     void sound(int frequency_hz, std::chrono::nanoseconds length) override { speaker_.play(frequency_hz, length); }
     void mode_changed(const Screen&) override {}  // the next frame shows the new mode
     bool paced() const override { return true; }
+
+    // A text screen left with something on it (the credits banner) stays until it is seen.
+    void hold_final_screen(const Screen& screen) override {
+        if (!display_ || inbox_.window_was_closed() || screen.mode != 0) return;
+        const bool blank = std::all_of(screen.characters.begin(), screen.characters.end(),
+                                       [](std::uint8_t code) { return code == 0 || code == ' '; });
+        if (blank) return;
+        inbox_.discard_keys();
+        std::deque<std::string> keys;
+        try {
+            collect_keys(keys, KeyWait::yes);
+        } catch (const WindowClosed&) {
+        }
+    }
 
     void finish() override {
         if (!display_) return;

@@ -72,6 +72,7 @@ void end_normally(Machine& m) {
     m.close_all_files(true);
     m.write_final_dump();
     m.restore_startup_mode();
+    m.backend().hold_final_screen(m.screen);
     m.backend().finish();
 }
 

@@ -163,9 +163,23 @@ TEST_F(Window, WithoutASoundDeviceTheTonesAreSilentAndSaidSoOnce) {
     auto program = start_probe({{"SDL_AUDIODRIVER", "no-such-driver"}});
     ASSERT_TRUE(window);
     ASSERT_TRUE(desktop.xdotool(*window, "key B B Q"));
+    desktop.ask_to_close(*window);  // the text the probe leaves stays in the window until then
     ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
     EXPECT_EQ(count_of(program->error_output(), "the tones are silent"), 1) << program->error_output();
     EXPECT_EQ(read_dump(directory / "final.txt").row_text(2).substr(0, 9), "66 66 81 ");
+}
+
+TEST_F(Window, TheCreditsBannerStaysInTheWindowUntilAKeyIsPressed) {
+    BackgroundProgram credits(program_path("credits"),
+                              {{"DISPLAY", desktop.display()}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+                               {"SDL_AUDIODRIVER", "dummy"}, {"QUILLWORK_DISPLAY", "window"},
+                               {"ASAN_OPTIONS", window_sanitizer_options()}},
+                              directory.path());
+    const auto shown = desktop.wait_for_window("credits");
+    ASSERT_TRUE(shown) << "the banner's window did not appear; standard error:\n" << credits.error_output();
+    EXPECT_FALSE(credits.wait_for_exit(500ms)) << "the window closed before anyone could read the banner";
+    ASSERT_TRUE(desktop.xdotool(*shown, "key space"));
+    EXPECT_EQ(credits.wait_for_exit(10s), 0) << credits.error_output();
 }
 
 TEST(WindowWithoutDesktop, EndsWithAMessageNamingTheScriptedMachine) {
