@@ -51,7 +51,7 @@ def rows(ours, peers, interactive):
     yield ("fill_area maze, fills/s", maze, "Pillow floodfill", peers["maze_fills_per_second"], "")
     yield ("write_text 80x25 mode 2, chars/s", rate("BM_write_text_full_screen", "characters_per_second"), "", None, "")
     yield ("whirl640 headless, passes/s", rate("BM_whirl640_headless", "passes_per_second"), "", None, ">= 1e6")
-    yield ("tilepad load 4128 tiles, tiles/s", rate("BM_tilepad_load_full_picture", "tiles_per_second"), "", None, "")
+    yield ("tilepad loading a 4128-tile picture, tiles/s", rate("BM_tilepad_load_full_picture", "tiles_per_second"), "", None, "")
     for name, figure, target in interactive.get("rows", []):
         yield (name, figure, "", None, target)
     if "error" in interactive:
@@ -61,6 +61,8 @@ def rows(ours, peers, interactive):
 def number(value):
     if value is None:
         return "-"
+    if value >= 1e9:
+        return f"{value / 1e9:.3g}G"
     if value >= 1e6:
         return f"{value / 1e6:.3g}M"
     if value >= 1e3:

@@ -77,11 +77,16 @@ void write_full_picture(const fs::path& path) {
     std::ofstream(path, std::ios::binary) << file;
 }
 
+// One run loads the picture `loads` times over, so that the loading outweighs the noise of
+// starting a process.
 void BM_tilepad_load_full_picture(benchmark::State& state) {
     const fs::path directory = scratch_directory();
     write_full_picture(directory / "full.txt");
+    constexpr int loads = 50;
+    std::string script;
+    for (int i = 0; i < loads; ++i) script += "lfull.txt{enter}";
     for (auto _ : state) {
-        const double full = run_seconds("tilepad", directory, "lfull.txt{enter}q");
+        const double full = run_seconds("tilepad", directory, script + "q");
         const double start_only = run_seconds("tilepad", directory, "q");
         if (full < 0 || start_only < 0) {
             state.SkipWithError("tilepad did not end with status 0");
@@ -89,10 +94,10 @@ void BM_tilepad_load_full_picture(benchmark::State& state) {
         }
         state.SetIterationTime(full - start_only);
     }
-    state.counters["tiles_per_second"] = benchmark::Counter(4128, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["tiles_per_second"] = benchmark::Counter(4128.0 * loads, benchmark::Counter::kIsIterationInvariantRate);
     fs::remove_all(directory);
 }
-BENCHMARK(BM_tilepad_load_full_picture)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_tilepad_load_full_picture)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillwork::bench

@@ -33,17 +33,28 @@ public:
     }
 
     std::vector<Span> find(int x, int y) {
-        seeds_.push_back({x, y});
+        seeds_.push_back({x, y, {y, 1, 0}});
         while (!seeds_.empty()) {
-            const auto [sx, sy] = seeds_.back();
+            const Seed seed = seeds_.back();
             seeds_.pop_back();
-            if (marked(sx, sy)) continue;
-            const int left = border_before(sy, sx) + 1;
-            const int right = border_from(sy, sx, width_ - 1) - 1;
-            std::memset(&marked_[index(left, sy)], 1, static_cast<std::size_t>(right - left + 1));
-            spans_.push_back({sy, left, right});
-            if (sy > 0) seed_row(sy - 1, left, right);
-            if (sy < plane_height - 1) seed_row(sy + 1, left, right);
+            if (marked(seed.x, seed.y)) continue;
+            const int left = border_before(seed.y, seed.x) + 1;
+            const int right = border_from(seed.y, seed.x, width_ - 1) - 1;
+            std::memset(&marked_[index(left, seed.y)], 1, static_cast<std::size_t>(right - left + 1));
+            const Span span{seed.y, left, right};
+            spans_.push_back(span);
+            // The row the seed came from is all marked under its parent span: only the parts
+            // this span reaches beyond it are looked at there again.
+            const Span& parent = seed.parent;
+            for (const int next : {seed.y - 1, seed.y + 1}) {
+                if (next < 0 || next >= plane_height) continue;
+                if (next == parent.y) {
+                    seed_row(next, left, std::min(right, parent.left - 1), span);
+                    seed_row(next, std::max(left, parent.right + 1), right, span);
+                } else {
+                    seed_row(next, left, right, span);
+                }
+            }
         }
         return std::move(spans_);
     }
@@ -76,12 +87,12 @@ private:
 
     // One seed for each run of open pixels of row y within [left, right] that is not marked
     // yet. Marks always cover whole runs, so a run's first pixel tells for all of it.
-    void seed_row(int y, int left, int right) {
+    void seed_row(int y, int left, int right, const Span& parent) {
         const std::uint8_t* row = screen_.row(y);
         for (int x = left; x <= right;) {
             while (x <= right && row[x] == border_) ++x;
             if (x > right) break;
-            if (!marked(x, y)) seeds_.push_back({x, y});
+            if (!marked(x, y)) seeds_.push_back({x, y, parent});
             x = border_from(y, x, right);
         }
     }
@@ -89,6 +100,7 @@ private:
     struct Seed {
         int x;
         int y;
+        Span parent;  // the span whose row-neighbour this seed is (y: a row no seed comes from)
     };
     const Screen& screen_;
     std::uint8_t border_;
