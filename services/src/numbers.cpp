@@ -20,7 +20,12 @@ int whole_number(float value) {
     constexpr float limit = 1'000'000'000.0f;
     if (value > limit) return static_cast<int>(limit);
     if (value < -limit) return -static_cast<int>(limit);
-    return static_cast<int>(std::nearbyint(value));
+    // Adding and taking away 2^23 leaves the nearest whole number, halves to even, under the
+    // default rounding mode: what nearbyint gives, without a library call on every coordinate.
+    // Floats of 2^23 and more are whole already.
+    constexpr float two_to_23 = 8388608.0f;
+    if (std::fabs(value) < two_to_23) value = value >= 0 ? (value + two_to_23) - two_to_23 : (value - two_to_23) + two_to_23;
+    return static_cast<int>(value);
 }
 
 std::string number_digits(float value) {

@@ -191,7 +191,14 @@ void raster_rectangle(Screen& screen, long long x1, long long y1, long long x2, 
 
 namespace {
 
-long long pixels_between(float a, float b) { return std::llabs(static_cast<long long>(whole_number(a)) - whole_number(b)) + 1; }
+// A rectangle or line's corners made whole once, with the number of pixels along each side.
+struct Corners {
+    long long x1, y1, x2, y2;
+    Corners(float a, float b, float c, float d)
+        : x1(whole_number(a)), y1(whole_number(b)), x2(whole_number(c)), y2(whole_number(d)) {}
+    long long across() const { return std::llabs(x2 - x1) + 1; }
+    long long down() const { return std::llabs(y2 - y1) + 1; }
+};
 
 }  // namespace
 
@@ -199,30 +206,30 @@ void draw_line(float x1, float y1, float x2, float y2, std::optional<float> colo
     Machine& m = machine();
     require_graphics(m.screen);
     const std::uint8_t c = drawing_colour(m.screen, colour);
-    m.spend(cost::line + cost::pixel * std::min(std::max(pixels_between(x1, x2), pixels_between(y1, y2)), 1000LL));
-    raster_line(m.screen, whole_number(x1), whole_number(y1), whole_number(x2), whole_number(y2), c);
+    const Corners ends(x1, y1, x2, y2);
+    m.spend(cost::line + cost::pixel * std::min(std::max(ends.across(), ends.down()), 1000LL));
+    raster_line(m.screen, ends.x1, ends.y1, ends.x2, ends.y2, c);
 }
 
 void draw_box(float x1, float y1, float x2, float y2, std::optional<float> colour) {
     Machine& m = machine();
     require_graphics(m.screen);
     const std::uint8_t c = drawing_colour(m.screen, colour);
-    const long long left = whole_number(x1), top = whole_number(y1);
-    const long long right = whole_number(x2), bottom = whole_number(y2);
-    m.spend(cost::box + cost::pixel * 2 * std::min(pixels_between(x1, x2) + pixels_between(y1, y2), 2000LL));
-    raster_rectangle(m.screen, left, top, right, top, c);
-    raster_rectangle(m.screen, left, bottom, right, bottom, c);
-    raster_rectangle(m.screen, left, top, left, bottom, c);
-    raster_rectangle(m.screen, right, top, right, bottom, c);
+    const Corners box(x1, y1, x2, y2);
+    m.spend(cost::box + cost::pixel * 2 * std::min(box.across() + box.down(), 2000LL));
+    raster_rectangle(m.screen, box.x1, box.y1, box.x2, box.y1, c);
+    raster_rectangle(m.screen, box.x1, box.y2, box.x2, box.y2, c);
+    raster_rectangle(m.screen, box.x1, box.y1, box.x1, box.y2, c);
+    raster_rectangle(m.screen, box.x2, box.y1, box.x2, box.y2, c);
 }
 
 void fill_box(float x1, float y1, float x2, float y2, std::optional<float> colour) {
     Machine& m = machine();
     require_graphics(m.screen);
     const std::uint8_t c = drawing_colour(m.screen, colour);
-    m.spend(cost::filled_box +
-            cost::pixel * std::min(pixels_between(x1, x2) * pixels_between(y1, y2), 128000LL));
-    raster_rectangle(m.screen, whole_number(x1), whole_number(y1), whole_number(x2), whole_number(y2), c);
+    const Corners box(x1, y1, x2, y2);
+    m.spend(cost::filled_box + cost::pixel * std::min(box.across() * box.down(), 128000LL));
+    raster_rectangle(m.screen, box.x1, box.y1, box.x2, box.y2, c);
 }
 
 void plot_point(float x, float y, std::optional<float> colour) {
