@@ -58,6 +58,20 @@ def rows(ours, peers, interactive):
         yield ("interactive under Xvfb: " + interactive["error"], None, "", None, "")
 
 
+def met(target, mine, ratio):
+    """Whether a target such as "ratio >= 2", ">= 1e9 pixels/s" or "< 0.02" holds; "" for none."""
+    words = target.split()
+    if not words:
+        return ""
+    value = ratio if words[0] == "ratio" else mine
+    if words[0] == "ratio":
+        words = words[1:]
+    if value is None:
+        return "not measured"
+    operator, bound = words[0], float(words[1])
+    return "yes" if (value >= bound if operator == ">=" else value < bound) else "no"
+
+
 def number(value):
     if value is None:
         return "-"
@@ -77,10 +91,11 @@ def main():
         peers = peer_figures(build, fixtures)
         ours = google_benchmarks(build)
     interactive = interactive_figures(build)
-    table = [("case", "Quillwork", "peer", "peer's figure", "ratio", "target")]
+    table = [("case", "Quillwork", "peer", "peer's figure", "ratio", "target", "met")]
     for case, mine, peer, theirs, target in rows(ours, peers, interactive):
-        ratio = f"{mine / theirs:.3g}" if mine and theirs else "-"
-        table.append((case, number(mine), peer, number(theirs), ratio, target))
+        ratio = mine / theirs if mine and theirs else None
+        table.append((case, number(mine), peer, number(theirs), f"{ratio:.3g}" if ratio else "-", target,
+                      met(target, mine, ratio)))
     widths = [max(len(row[i]) for row in table) for i in range(len(table[0]))]
     for row in table:
         print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)))
