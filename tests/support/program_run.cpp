@@ -1,11 +1,7 @@
 // Test support: a program run in the scripted machine and the reading of its dumps.
 #include "program_run.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -51,12 +47,6 @@ std::vector<Tone> parse_tones(const std::string& text) {
     Tone tone{};
     while (in >> tone.frequency >> tone.duration) tones.push_back(tone);
     return tones;
-}
-
-void write_file(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace
@@ -130,6 +120,21 @@ std::string file_bytes(const std::filesystem::path& path) {
 
 Dump read_dump(const std::filesystem::path& path) { return parse_dump(file_bytes(path)); }
 
+void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, missing))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string RunResult::file(const std::string& name) const { return file_bytes(directory() / name); }
 
 std::string program_path(std::string_view name) {
@@ -138,47 +143,23 @@ std::string program_path(std::string_view name) {
 }
 
 RunResult run_headless(const std::string& program, std::string_view key_script, const RunOptions& options) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillwork-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a test directory");
     RunResult result;
-    result.directory_ = std::shared_ptr<std::filesystem::path>(new std::filesystem::path(pattern), [](std::filesystem::path* dir) {
-        if (std::getenv("QUILLWORK_KEEP_TEST_FILES") == nullptr) {
-            std::error_code ignored;
-            std::filesystem::permissions(*dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-            std::filesystem::remove_all(*dir, ignored);
-        }
-        delete dir;
-    });
+    result.directory_ = std::make_shared<TemporaryDirectory>();
     const std::filesystem::path& dir = result.directory();
-    write_file(dir / "keys.txt", key_script);
-    for (const auto& [name, bytes] : options.files) write_file(dir / name, bytes);
+    write_bytes(dir / "keys.txt", key_script);
+    for (const auto& [name, bytes] : options.files) write_bytes(dir / name, bytes);
 
-    const std::string executable = program_path(program);
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("cannot start " + program);
-    if (child == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::setenv("QUILLWORK_DISPLAY", "headless", 1);
-        ::setenv("QUILLWORK_KEYS", "keys.txt", 1);
-        ::setenv("QUILLWORK_SCREEN", options.screen_name.c_str(), 1);
-        ::setenv("QUILLWORK_TONES", "tones.txt", 1);
-        ::unsetenv("QUILLWORK_SPEED");
-        for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
-        ::alarm(120);
-        ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int wait_status = 0;
-    ::waitpid(child, &wait_status, 0);
-    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    result.error_output = file_bytes(dir / "stderr.txt");
-    result.output = file_bytes(dir / "stdout.txt");
+    Launch launch;
+    launch.executable = program_path(program);
+    launch.directory = dir;
+    launch.environment = {{"QUILLWORK_DISPLAY", "headless"}, {"QUILLWORK_KEYS", "keys.txt"},
+                          {"QUILLWORK_SCREEN", options.screen_name}, {"QUILLWORK_TONES", "tones.txt"},
+                          {"QUILLWORK_SPEED", std::nullopt}};
+    for (const auto& [name, value] : options.environment) launch.environment.emplace_back(name, value);
+    ChildProcess child(launch);
+    result.status = child.wait().code();
+    result.error_output = child.error_output();
+    result.output = child.output();
     if (std::filesystem::exists(dir / options.screen_name) && !options.screen_name.ends_with(".png"))
         result.screen = read_dump(dir / options.screen_name);
     if (std::filesystem::exists(dir / "tones.txt")) result.tones = parse_tones(file_bytes(dir / "tones.txt"));

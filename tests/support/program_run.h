@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "child_process.h"
+
 namespace quillwork::testing {
 
 // A screen dump in its text form.
@@ -53,14 +55,14 @@ public:
     Dump screen;               // the final dump (mode -1 when none was written)
     std::vector<Tone> tones;
 
-    const std::filesystem::path& directory() const { return *directory_; }
+    const std::filesystem::path& directory() const { return directory_->path(); }
     Dump shot(const std::string& name) const { return read_dump(directory() / name); }
     std::string file(const std::string& name) const;
     bool has_file(const std::string& name) const { return std::filesystem::exists(directory() / name); }
 
 private:
     friend RunResult run_headless(const std::string&, std::string_view, const RunOptions&);
-    std::shared_ptr<std::filesystem::path> directory_;  // removed when the last copy goes
+    std::shared_ptr<TemporaryDirectory> directory_;  // removed when the last copy goes
 };
 
 // The path of a program built beside the tests ("tilepad", "credits", ...); a path is kept as it is.
@@ -72,5 +74,11 @@ RunResult run_headless(const std::string& program, std::string_view key_script, 
 
 // Reads a whole file as bytes.
 std::string file_bytes(const std::filesystem::path& path);
+
+// Writes bytes to a file, replacing it; throws std::runtime_error when it cannot.
+void write_bytes(const std::filesystem::path& path, std::string_view bytes);
+
+// The names in a directory, sorted; none when it does not exist.
+std::vector<std::string> names_in(const std::filesystem::path& directory);
 
 }  // namespace quillwork::testing

@@ -49,7 +49,7 @@ protected:
         EXPECT_TRUE(pane.cursor().visible) << "the cursor is still hidden";
     }
 
-    TestDirectory directory;
+    TemporaryDirectory directory;
 };
 
 TEST_F(Terminal, CreditsLeavesItsBannerWithTheCursorOnRow22) {

@@ -6,15 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "background_program.h"
 
 namespace quillwork::testing {
-
-std::string shell_quoted(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 bool TmuxPane::available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 

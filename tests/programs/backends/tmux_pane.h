@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 namespace quillwork::testing {
 
 class TmuxPane {
@@ -44,8 +46,5 @@ private:
     std::string tmux(const std::string& arguments) const;
     std::string socket_;
 };
-
-// The text in single quotes for a shell.
-std::string shell_quoted(const std::string& text);
 
 }  // namespace quillwork::testing

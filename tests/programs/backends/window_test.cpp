@@ -28,20 +28,20 @@ protected:
     }
 
     // The probe in a window on the test's desktop.
-    std::unique_ptr<BackgroundProgram> start_probe(Environment extra = {}) {
+    std::unique_ptr<ChildProcess> start_probe(Environment extra = {}) {
         Environment environment = {{"DISPLAY", desktop.display()}, {"WAYLAND_DISPLAY", std::nullopt},
                                    {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"},
                                    {"QUILLWORK_DISPLAY", "window"}, {"QUILLWORK_SCREEN", "final.txt"},
                                    {"QUILLWORK_SPEED", std::nullopt}, {"ASAN_OPTIONS", window_sanitizer_options()}};
         environment.insert(environment.end(), extra.begin(), extra.end());
-        auto program = std::make_unique<BackgroundProgram>(probe, environment, directory.path());
+        auto program = std::make_unique<ChildProcess>(launch_in(probe, environment, directory.path()));
         window = desktop.wait_for_window("probe");
         return program;
     }
 
     // Presses F12 and waits until the screenshot is saved: the program has then taken every
     // key typed before it. The screenshot's bytes.
-    std::string screenshot(const BackgroundProgram& program) {
+    std::string screenshot(const ChildProcess& program) {
         const int before = count_of(program.error_output(), "screenshot saved as");
         EXPECT_TRUE(desktop.xdotool(*window, "key F12"));
         EXPECT_TRUE(eventually([&] { return count_of(program.error_output(), "screenshot saved as") > before; }))
@@ -50,7 +50,7 @@ protected:
     }
 
     VirtualDesktop desktop;
-    TestDirectory directory;
+    TemporaryDirectory directory;
     std::optional<unsigned long> window;
 };
 
@@ -170,11 +170,11 @@ TEST_F(Window, WithoutASoundDeviceTheTonesAreSilentAndSaidSoOnce) {
 }
 
 TEST_F(Window, TheCreditsBannerStaysInTheWindowUntilAKeyIsPressed) {
-    BackgroundProgram credits(program_path("credits"),
-                              {{"DISPLAY", desktop.display()}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
-                               {"SDL_AUDIODRIVER", "dummy"}, {"QUILLWORK_DISPLAY", "window"},
-                               {"ASAN_OPTIONS", window_sanitizer_options()}},
-                              directory.path());
+    ChildProcess credits(launch_in(program_path("credits"),
+                                   {{"DISPLAY", desktop.display()}, {"WAYLAND_DISPLAY", std::nullopt},
+                                    {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"},
+                                    {"QUILLWORK_DISPLAY", "window"}, {"ASAN_OPTIONS", window_sanitizer_options()}},
+                                   directory.path()));
     const auto shown = desktop.wait_for_window("credits");
     ASSERT_TRUE(shown) << "the banner's window did not appear; standard error:\n" << credits.error_output();
     EXPECT_FALSE(credits.wait_for_exit(500ms)) << "the window closed before anyone could read the banner";
@@ -183,11 +183,11 @@ TEST_F(Window, TheCreditsBannerStaysInTheWindowUntilAKeyIsPressed) {
 }
 
 TEST(WindowWithoutDesktop, EndsWithAMessageNamingTheScriptedMachine) {
-    TestDirectory directory;
-    BackgroundProgram program(probe,
-                              {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
-                               {"QUILLWORK_DISPLAY", "window"}},
-                              directory.path());
+    TemporaryDirectory directory;
+    ChildProcess program(launch_in(probe,
+                                   {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+                                    {"SDL_VIDEODRIVER", std::nullopt}, {"QUILLWORK_DISPLAY", "window"}},
+                                   directory.path()));
     ASSERT_EQ(program.wait_for_exit(10s), 1);
     const std::string said = program.error_output();
     EXPECT_NE(said.find("needs a desktop"), std::string::npos) << said;

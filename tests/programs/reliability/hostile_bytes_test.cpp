@@ -36,7 +36,7 @@ const Kind kinds[] = {
 };
 
 TEST(HostileBytes, NeverCrashTheViewerOrTheEditor) {
-    const ScratchDirectory scratch("quillwork-hostile-bytes");
+    const TemporaryDirectory scratch("quillwork-hostile-bytes");
     const fs::path work = scratch.path() / "work", notes = scratch.path() / "notes";
     fs::create_directory(work);
     fs::create_directory(notes);
@@ -45,12 +45,12 @@ TEST(HostileBytes, NeverCrashTheViewerOrTheEditor) {
             const std::string what = kind.what + ", seed " + std::to_string(seed);
             write_bytes(work / "RANDOM", random_bytes(seed, kind.alphabet));
 
-            const ChildEnd viewer = run_to_end({"tileview", work, notes, "RANDOM{enter}x", {}, false});
+            const Ending viewer = run_to_end({"tileview", work, notes, "RANDOM{enter}x", {}, false});
             const std::string viewer_report = file_bytes(notes / "stderr.txt");
             EXPECT_TRUE(viewer.status == 0 || (viewer.status == 1 && viewer_report == "Error 62 occurred in tileview\n"))
                 << what << ": tileview ended with " << describe(viewer) << ", reporting '" << viewer_report << "'";
 
-            const ChildEnd editor =
+            const Ending editor =
                 run_to_end({"tilepad", work, notes, load_from("RANDOM") + "{shot " + (notes / "loaded.txt").string() + "}q", {}, false});
             EXPECT_EQ(editor.status, 0) << what << ": tilepad ended with " << describe(editor) << ": "
                                         << file_bytes(notes / "stderr.txt");

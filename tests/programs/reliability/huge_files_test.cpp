@@ -40,7 +40,7 @@ protected:
         fs::create_directory(work);
         fs::create_directory(notes);
     }
-    ChildEnd run(const std::string& program, const std::string& keys) {
+    Ending run(const std::string& program, const std::string& keys) {
         return run_to_end({program, work, notes, keys, {}, false});
     }
     std::string error_output() const { return file_bytes(notes / "stderr.txt"); }
@@ -48,7 +48,7 @@ protected:
     std::string take_shot(const std::string& name) const { return "{shot " + (notes / name).string() + "}"; }
     Dump shot(const std::string& name) const { return read_dump(notes / name); }
 
-    ScratchDirectory scratch{"quillwork-huge-file"};
+    TemporaryDirectory scratch{"quillwork-huge-file"};
     fs::path work = scratch.path() / "work";
     fs::path notes = scratch.path() / "notes";
 };
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(HugePicture, IsDrawnByTheViewerInSmallMemory) {
-    const ChildEnd viewer = run("tileview", "HUGE{enter}x");
+    const Ending viewer = run("tileview", "HUGE{enter}x");
     ASSERT_EQ(viewer.status, 0) << describe(viewer) << ": " << error_output();
     EXPECT_LT(viewer.peak_kib, small_program_kib) << "tileview's peak memory in KiB";
     const Dump shown = read_dump(notes / "screen.txt");
@@ -75,7 +75,7 @@ TEST_F(HugePicture, IsDrawnByTheViewerInSmallMemory) {
 
 // The editor holds the last record of each tile, so the picture saved back is the full one.
 TEST_F(HugePicture, IsLoadedByTheEditorInSmallMemory) {
-    const ChildEnd editor = run("tilepad", load_from("HUGE") + save_as("BACK") + take_shot("loaded.txt") + "q");
+    const Ending editor = run("tilepad", load_from("HUGE") + save_as("BACK") + take_shot("loaded.txt") + "q");
     ASSERT_EQ(editor.status, 0) << describe(editor) << ": " << error_output();
     EXPECT_LT(editor.peak_kib, small_program_kib) << "tilepad's peak memory in KiB";
     EXPECT_EQ(prompt_line(shot("loaded.txt")), std::string(36, ' ')) << "no error on the prompt line";
@@ -88,12 +88,12 @@ TEST_F(HugeFile, AHundredMegabyteWordIsRefusedInSmallMemory) {
     const std::string letters(64 * 1024, 'W');
     write_repeated(work / "WORD", "", letters, times_to_fill("", letters, hundred_megabytes));
 
-    const ChildEnd viewer = run("tileview", "WORD{enter}x");
+    const Ending viewer = run("tileview", "WORD{enter}x");
     EXPECT_EQ(viewer.status, 1) << describe(viewer);
     EXPECT_EQ(error_output(), "Error 62 occurred in tileview\n");
     EXPECT_LT(viewer.peak_kib, small_program_kib) << "tileview's peak memory in KiB";
 
-    const ChildEnd editor = run("tilepad", load_from("WORD") + take_shot("refused.txt") + "q");
+    const Ending editor = run("tilepad", load_from("WORD") + take_shot("refused.txt") + "q");
     ASSERT_EQ(editor.status, 0) << describe(editor) << ": " << error_output();
     EXPECT_LT(editor.peak_kib, small_program_kib) << "tilepad's peak memory in KiB";
     EXPECT_EQ(shot("refused.txt").text(16, 55, 17), "Error 62 occurred");
@@ -116,7 +116,7 @@ TEST_F(HugeFile, ANounFileOfAMillionGroupsTakesNoMoreThanItsTable) {
     for (const auto& c : cases) {
         write_repeated(work / "MILLION.DAT", c.count, group, c.groups);
         // A key at the first flip ends the show; no save.
-        const ChildEnd end = run("wordtint", "Y{enter}MILLION{enter}XN{enter}");
+        const Ending end = run("wordtint", "Y{enter}MILLION{enter}XN{enter}");
         ASSERT_EQ(end.status, 0) << c.what << ": " << describe(end) << ": " << error_output();
         EXPECT_EQ(file_bytes(notes / "tones.txt").substr(0, 5), "742 2") << c.what << ": the show began";
         EXPECT_LT(end.peak_kib, c.bound_kib) << c.what << ": wordtint's peak memory in KiB";

@@ -97,7 +97,7 @@ bool is_temporary_of(const std::string& name, const std::string& file) {
 
 TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary) {
     const auto& [saver, fault] = GetParam();
-    const ScratchDirectory scratch("quillwork-save-fault");
+    const TemporaryDirectory scratch("quillwork-save-fault");
     const fs::path work = scratch.path() / "work", notes = scratch.path() / "notes", folder = work / "folder";
     fs::create_directories(notes);
     fs::permissions(notes, fs::perms::all);
@@ -123,21 +123,21 @@ TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary) {
     if (fault.kind == Kind::no_space_seam) failing.environment = {{"QUILLWORK_FILE_FAULT", "enospc@65536"}};
     if (fault.kind == Kind::killed) failing.environment = {{"QUILLWORK_FILE_FAULT", "stop@1"}};
 
-    const pid_t child = start_headless(failing);
+    const auto child = start_headless(failing);
     if (fault.kind == Kind::killed) {
-        ASSERT_TRUE(wait_for_stop(child)) << "the program ended before its save was part way";
+        ASSERT_TRUE(child->wait_for_stop()) << "the program ended before its save was part way";
         // Stopped after the first 64 KiB buffer of the file went out: the temporary holds it.
         std::vector<std::uintmax_t> temporary_sizes;
         for (const std::string& name : names_in(folder))
             if (is_temporary_of(name, file)) temporary_sizes.push_back(fs::file_size(folder / name));
         const std::string during = file_bytes(folder / file);
-        ::kill(child, SIGKILL);
-        const ChildEnd end = wait_for_end(child);
+        child->send(SIGKILL);
+        const Ending end = child->wait();
         ASSERT_EQ(end.signal, SIGKILL) << describe(end);
         EXPECT_EQ(temporary_sizes, std::vector<std::uintmax_t>{65536}) << "one temporary while the save is under way";
         EXPECT_EQ(during, saver.old_file) << "the old file while the save is under way";
     } else {
-        const ChildEnd end = wait_for_end(child);
+        const Ending end = child->wait();
         ASSERT_EQ(end.status, 0) << describe(end) << ": " << file_bytes(notes / "stderr.txt");
         const std::string shown =
             read_dump(notes / "saved.txt").text(saver.message_row, saver.message_column, static_cast<int>(fault.message.size()));
@@ -159,7 +159,7 @@ TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary) {
     if (fault.kind == Kind::missing_directory) fs::create_directory(folder);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
     const ChildLaunch next{saver.program, work, notes, saver.load_and_save("SMALL", "folder/PIC", notes / "next.txt"), {}, false};
-    const ChildEnd end = run_to_end(next);
+    const Ending end = run_to_end(next);
     ASSERT_EQ(end.status, 0) << describe(end) << ": " << file_bytes(notes / "stderr.txt");
     EXPECT_EQ(file_bytes(folder / file), saver.small_file);
     EXPECT_EQ(names_in(folder), std::vector<std::string>{file}) << "no temporary after the next save";

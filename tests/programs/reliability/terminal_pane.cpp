@@ -1,16 +1,13 @@
 // Test support: a program on a tmux pane of the test's own (its own socket, status line off,
 // nothing of the user's tmux setup), with the pane's shell keeping notes in the directory.
-// Waits poll every 20 ms for at most 20 s, so a program that hangs fails its test.
+// Waits give up after 20 s, so a program that hangs fails its test.
 #include "terminal_pane.h"
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
-#include <thread>
 
-#include "child_run.h"
+#include "child_process.h"
 #include "program_run.h"
 
 namespace quillwork::testing {
@@ -19,31 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shell_word(std::string_view text) {
-    std::string out = "'";
-    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
+// A command's output without its last line ends.
 std::string output_of(const std::string& command) {
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-    std::string out;
-    char chunk[4096];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
-    ::pclose(pipe);
+    std::string out = command_output(command);
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 
-bool eventually(const std::function<bool()>& holds) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+constexpr auto patience = std::chrono::seconds(20);
 
 // A note of the pane's shell, without its line end; empty while it is not written.
 std::string note(const fs::path& path) {
@@ -60,7 +40,7 @@ bool ProgramOnTerminal::tmux_available() { return std::system("command -v tmux >
 ProgramOnTerminal::ProgramOnTerminal(const std::string& program, const fs::path& directory)
     : directory_(directory), socket_((directory / "tmux.socket").string()) {
     write_bytes(directory / "tmux.conf", "set -g status off\n");
-    const std::string command = "env QUILLWORK_DISPLAY=terminal " + shell_word(program_path(program));
+    const std::string command = "env QUILLWORK_DISPLAY=terminal " + shell_quoted(program_path(program));
     // Each note is written whole before the status, which the test waits on, comes last.
     write_bytes(directory / "pane.sh", "ulimit -c 0\n"
                                        "stty -g > stty.before\n"
@@ -69,30 +49,30 @@ ProgramOnTerminal::ProgramOnTerminal(const std::string& program, const fs::path&
                                        "stty -g > stty.after\n"
                                        "echo $status > status.part && mv status.part status\n"
                                        "exec sleep 600\n");
-    const std::string started = output_of("tmux -S " + shell_word(socket_) + " -f " + shell_word((directory / "tmux.conf").string()) +
-                                          " new-session -d -x 80 -y 25 -c " + shell_word(directory.string()) + " 'sh pane.sh' 2>&1; echo $?");
+    const std::string started = output_of("tmux -S " + shell_quoted(socket_) + " -f " + shell_quoted((directory / "tmux.conf").string()) +
+                                          " new-session -d -x 80 -y 25 -c " + shell_quoted(directory.string()) + " 'sh pane.sh' 2>&1; echo $?");
     if (started != "0" && !started.ends_with("\n0")) throw std::runtime_error("tmux did not start: " + started);
 }
 
 ProgramOnTerminal::~ProgramOnTerminal() { tmux("kill-server"); }
 
 std::string ProgramOnTerminal::tmux(const std::string& arguments) const {
-    return output_of("tmux -S " + shell_word(socket_) + " " + arguments + " 2> /dev/null");
+    return output_of("tmux -S " + shell_quoted(socket_) + " " + arguments + " 2> /dev/null");
 }
 
 bool ProgramOnTerminal::wait_for_text(std::string_view text) const {
-    return eventually([&] { return tmux("capture-pane -p").find(text) != std::string::npos; });
+    return eventually([&] { return tmux("capture-pane -p").find(text) != std::string::npos; }, patience);
 }
 
 pid_t ProgramOnTerminal::program_id() const {
     std::string id;
-    if (!eventually([&] { return !(id = note(directory_ / "program.pid")).empty(); })) return -1;
+    if (!eventually([&] { return !(id = note(directory_ / "program.pid")).empty(); }, patience)) return -1;
     return static_cast<pid_t>(std::stol(id));
 }
 
 std::optional<int> ProgramOnTerminal::wait_for_status() const {
     std::string status;
-    if (!eventually([&] { return !(status = note(directory_ / "status")).empty(); })) return std::nullopt;
+    if (!eventually([&] { return !(status = note(directory_ / "status")).empty(); }, patience)) return std::nullopt;
     return std::stoi(status);
 }
 
@@ -100,7 +80,7 @@ std::string ProgramOnTerminal::settings_before() const { return note(directory_ 
 std::string ProgramOnTerminal::settings_after() const { return note(directory_ / "stty.after"); }
 
 std::string ProgramOnTerminal::settings_now() const {
-    return output_of("stty -g -F " + shell_word(tmux("display-message -p '#{pane_tty}'")));
+    return output_of("stty -g -F " + shell_quoted(tmux("display-message -p '#{pane_tty}'")));
 }
 
 bool ProgramOnTerminal::cursor_visible() const { return tmux("display-message -p '#{cursor_flag}'") == "1"; }

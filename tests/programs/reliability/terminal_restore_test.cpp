@@ -43,7 +43,7 @@ class SignalAtTextPhase : public ::testing::TestWithParam<std::tuple<TextPhase, 
 TEST_P(SignalAtTextPhase, LeavesTheTerminalAsItWas) {
     if (!ProgramOnTerminal::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     const auto& [phase, signal_number] = GetParam();
-    const ScratchDirectory scratch("quillwork-terminal");
+    const TemporaryDirectory scratch("quillwork-terminal");
     const ProgramOnTerminal terminal(phase.program, scratch.path());
     expect_in_phase(terminal, phase.shown);
     const pid_t program = terminal.program_id();

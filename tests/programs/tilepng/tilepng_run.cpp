@@ -2,14 +2,8 @@
 // would run it, and its PNG read back by libpng as grey levels, lit where not black.
 #include "tilepng_run.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -17,11 +11,10 @@ namespace quillwork::testing {
 
 namespace {
 
+// A file of the run, in directories made as its name needs.
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    write_bytes(path, bytes);
 }
 
 }  // namespace
@@ -50,54 +43,26 @@ Dump read_png(const std::filesystem::path& path) {
 
 Dump TilepngRun::image(const std::string& name) const { return read_png(directory() / name); }
 
-std::vector<std::string> TilepngRun::names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory())) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> TilepngRun::names() const { return names_in(directory()); }
 
 TilepngRun run_tilepng(const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& files,
                        long file_size_limit) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillwork-tilepng-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a test directory");
     TilepngRun run;
-    run.directory_ = std::shared_ptr<std::filesystem::path>(new std::filesystem::path(pattern), [](std::filesystem::path* dir) {
-        std::error_code ignored;
-        if (std::getenv("QUILLWORK_KEEP_TEST_FILES") == nullptr) std::filesystem::remove_all(*dir, ignored);
-        delete dir;
-    });
-    const std::filesystem::path& dir = run.directory();
-    for (const auto& [name, bytes] : files) write_file(dir / name, bytes);
-    // Its outputs go beside the run's directory, so that they never count among its files.
-    const std::string output_path = dir.string() + ".out", error_path = dir.string() + ".err";
+    run.directory_ = std::make_shared<TemporaryDirectory>("quillwork-tilepng");
+    for (const auto& [name, bytes] : files) write_file(run.directory() / name, bytes);
+    const TemporaryDirectory outputs("quillwork-tilepng-output");  // apart, so they never count among its files
 
-    const std::string executable = program_path("tilepng");
-    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("cannot start tilepng");
-    if (child == 0) {
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        ::dup2(::open("/dev/null", O_RDONLY), 0);
-        ::dup2(::open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        ::dup2(::open(error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (file_size_limit > 0) {
-            const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ::alarm(60);
-        ::execv(executable.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int wait_status = 0;
-    ::waitpid(child, &wait_status, 0);
-    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    run.output = file_bytes(output_path);
-    run.error_output = file_bytes(error_path);
-    std::filesystem::remove(output_path);
-    std::filesystem::remove(error_path);
+    Launch launch;
+    launch.executable = program_path("tilepng");
+    launch.arguments = arguments;
+    launch.directory = run.directory();
+    launch.output_directory = outputs.path();
+    launch.file_size_limit = file_size_limit;
+    launch.time_limit = std::chrono::seconds(60);
+    ChildProcess tilepng(launch);
+    run.status = tilepng.wait().code();
+    run.output = tilepng.output();
+    run.error_output = tilepng.error_output();
     return run;
 }
 

@@ -18,7 +18,7 @@ public:
     std::string output;        // standard output
     std::string error_output;  // standard error
 
-    const std::filesystem::path& directory() const { return *directory_; }
+    const std::filesystem::path& directory() const { return directory_->path(); }
     bool has_file(const std::string& name) const { return std::filesystem::exists(directory() / name); }
     std::string file(const std::string& name) const { return file_bytes(directory() / name); }
     // The PNG `name` as a dump of its pixels: '1' for a lit (white) pixel, '0' for black; no text.
@@ -29,7 +29,7 @@ public:
 private:
     friend TilepngRun run_tilepng(const std::vector<std::string>&, const std::vector<std::pair<std::string, std::string>>&,
                                   long);
-    std::shared_ptr<std::filesystem::path> directory_;  // removed when the last copy goes
+    std::shared_ptr<TemporaryDirectory> directory_;  // removed when the last copy goes
 };
 
 // Runs build/tilepng with `arguments` in a fresh directory holding `files` (name, bytes; a name
