@@ -42,8 +42,10 @@ SdlDisplay::SdlDisplay(const std::string& title, KeyInbox& inbox, FramePacer& fr
     SDL_Rect desktop{};
     if (SDL_GetDisplayUsableBounds(0, &desktop) == 0)
         scale = std::max(1, std::min(desktop.w / shown_width, (desktop.h - title_bar_allowance) / shown_height));
+    // Hidden until the renderer or the surface is settled: SDL may make the window anew for a
+    // GL renderer, and nobody should meet the first one.
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown_width * scale,
-                               shown_height * scale, SDL_WINDOW_RESIZABLE);
+                               shown_height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (window_ != nullptr && renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ != nullptr)
@@ -60,14 +62,17 @@ SdlDisplay::SdlDisplay(const std::string& title, KeyInbox& inbox, FramePacer& fr
         renderer_ = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the surface itself, not a texture again
         surface_.emplace(window_);
-        SDL_SetWindowMinimumSize(window_, shown_width / 2, shown_height / 2);
-        read_refresh_rate();
-        SDL_StartTextInput();
-        return;
+        if (SDL_GetWindowSurface(window_) == nullptr) {
+            const std::string error = SDL_GetError();
+            close();
+            no_window(error);
+        }
+    } else {
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
     }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
     SDL_SetWindowMinimumSize(window_, shown_width / 2, shown_height / 2);
+    SDL_ShowWindow(window_);
     read_refresh_rate();
     SDL_StartTextInput();
 }

@@ -63,13 +63,13 @@ public:
     void mode_changed(const Screen&) override {}  // the next frame shows the new mode
     bool paced() const override { return true; }
 
-    // A text screen left with something on it (the credits banner) stays until it is seen.
+    // A text screen left with something on it (the credits banner) stays until a key or a
+    // close; a key pressed while the program was still writing counts too.
     void hold_final_screen(const Screen& screen) override {
         if (!display_ || inbox_.window_was_closed() || screen.mode != 0) return;
         const bool blank = std::all_of(screen.characters.begin(), screen.characters.end(),
                                        [](std::uint8_t code) { return code == 0 || code == ' '; });
         if (blank) return;
-        inbox_.discard_keys();
         std::deque<std::string> keys;
         try {
             collect_keys(keys, KeyWait::yes);

@@ -138,13 +138,15 @@ bool VirtualDesktop::xdotool(unsigned long window, const std::string& command) {
     // Focus first, on its own and again if need be: on a busy machine a window just mapped
     // may not take the focus at the first asking, and keys are typed into the focused window.
     const std::string prefix = "DISPLAY=" + display_ + " xdotool ";
-    const std::string focus = prefix + "windowfocus --sync " + std::to_string(window) + " >/dev/null 2>&1";
-    bool focused = false;
-    for (int attempt = 0; attempt < 50 && !focused; ++attempt) {
-        focused = std::system(focus.c_str()) == 0;
-        if (!focused) ::usleep(100000);
+    const std::string focus = prefix + "windowfocus --sync " + std::to_string(window) + " 2>&1";
+    int status = 1;
+    for (int attempt = 0; attempt < 50 && status != 0; ++attempt) {
+        last_error_ = command_output(focus, &status);
+        if (status != 0) ::usleep(100000);
     }
-    return focused && std::system((prefix + command + " >/dev/null 2>&1").c_str()) == 0;
+    if (status != 0) return false;
+    last_error_ = command_output(prefix + command + " 2>&1", &status);
+    return status == 0;
 }
 
 }  // namespace quillwork::testing

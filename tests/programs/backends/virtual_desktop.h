@@ -41,13 +41,15 @@ public:
     Picture photograph(unsigned long window);
 
     // Runs xdotool on this desktop (focus the window first, then the given command, say
-    // "key a b Up"); true when it succeeded.
+    // "key a b Up"); true when it succeeded, else last_error() holds what xdotool said.
     bool xdotool(unsigned long window, const std::string& command);
+    const std::string& last_error() const { return last_error_; }
 
 private:
     pid_t server_ = -1;
     std::string display_;
     std::string why_not_;
+    std::string last_error_;
     _XDisplay* connection_ = nullptr;
 };
 

@@ -43,7 +43,7 @@ protected:
     // key typed before it. The screenshot's bytes.
     std::string screenshot(const ChildProcess& program) {
         const int before = count_of(program.error_output(), "screenshot saved as");
-        EXPECT_TRUE(desktop.xdotool(*window, "key F12"));
+        EXPECT_TRUE(desktop.xdotool(*window, "key F12")) << desktop.last_error();
         EXPECT_TRUE(eventually([&] { return count_of(program.error_output(), "screenshot saved as") > before; }))
             << "no screenshot was saved; standard error:\n" << program.error_output();
         return file_bytes(directory / ("probe-00" + std::to_string(before + 1) + ".png"));
@@ -66,18 +66,23 @@ TEST_F(Window, TypedKeysGiveThePicturesTheScriptedMachineGivesForTheSameKeys) {
         {.files = {}, .environment = {}, .screen_name = "final.txt"});
     ASSERT_EQ(reference.status, 0) << reference.error_output;
 
-    // Full screen on and off twice over (F11, Alt+Enter): neither reaches the program.
     ASSERT_TRUE(desktop.xdotool(*window,
                                 "key --delay 15 a shift+b Caps_Lock c Caps_Lock Up Down Left Right Home End Prior Next "
-                                "Insert Delete F1 F10 Tab BackSpace Escape ctrl+a ctrl+z space KP_Up KP_Enter eacute "
-                                "F11 F11 alt+Return alt+Return Return B"));
+                                "Insert Delete F1 F10 Tab BackSpace Escape ctrl+a ctrl+z space KP_Up KP_Enter eacute")) << desktop.last_error();
+    // Full screen on and off twice over (F11, Alt+Enter): neither reaches the program. Without a
+    // window manager the window may lose the focus while it changes size, so the next keys are
+    // typed once the program has handled the switches (a screenshot waits for that) and the
+    // window has the focus again.
+    ASSERT_TRUE(desktop.xdotool(*window, "key --delay 15 F11 F11 alt+Return alt+Return")) << desktop.last_error();
+    screenshot(*program);
+    ASSERT_TRUE(desktop.xdotool(*window, "key --delay 15 Return B")) << desktop.last_error();
     EXPECT_EQ(screenshot(*program), file_bytes(reference.directory() / "text.png")) << "the echoed key codes differ";
-    ASSERT_TRUE(desktop.xdotool(*window, "key G"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key G")) << desktop.last_error();
     EXPECT_EQ(screenshot(*program), file_bytes(reference.directory() / "graphics.png")) << "the graphics screen differs";
-    ASSERT_TRUE(desktop.xdotool(*window, "key L x y"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key L x y")) << desktop.last_error();
     EXPECT_EQ(screenshot(*program), file_bytes(reference.directory() / "line_input.png"))
         << "the line input differs (the blinking cursor must not be part of the picture)";
-    ASSERT_TRUE(desktop.xdotool(*window, "key Return Q"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key Return Q")) << desktop.last_error();
 
     ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
     EXPECT_EQ(file_bytes(directory / "final.txt"), reference.file("final.txt"));
@@ -92,7 +97,7 @@ TEST_F(Window, ThePictureFillsA4By3AreaNearestNeighbourAndIsLetterboxedWhenResiz
     ASSERT_TRUE(window);
     const auto reference = run_headless(probe, "G{shot graphics.txt}Q");
     const Dump expected = reference.shot("graphics.txt");
-    ASSERT_TRUE(desktop.xdotool(*window, "key G"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key G")) << desktop.last_error();
     screenshot(*program);
 
     // Every 7th pixel of every 3rd row, at the middle of where it lands in the window.
@@ -115,7 +120,7 @@ TEST_F(Window, ThePictureFillsA4By3AreaNearestNeighbourAndIsLetterboxedWhenResiz
     EXPECT_EQ(picture.width * 3, picture.height * 4) << "a default size of " << picture.width << "x" << picture.height;
     EXPECT_EQ(picture.width % 640, 0) << "a whole multiple of 640x480";
 
-    ASSERT_TRUE(desktop.xdotool(*window, "windowsize " + std::to_string(*window) + " 1000 500"));
+    ASSERT_TRUE(desktop.xdotool(*window, "windowsize " + std::to_string(*window) + " 1000 500")) << desktop.last_error();
     // 500 rows high, so the 4:3 picture is 666 wide from x = 167, its white frame at both ends
     // of a row, and black bars either side.
     int left = -1, right = -1;
@@ -133,14 +138,14 @@ TEST_F(Window, ThePictureFillsA4By3AreaNearestNeighbourAndIsLetterboxedWhenResiz
             ADD_FAILURE() << "the bars are not black in row " << y;
             break;
         }
-    ASSERT_TRUE(desktop.xdotool(*window, "key Q"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key Q")) << desktop.last_error();
     EXPECT_EQ(program->wait_for_exit(10s), 0);
 }
 
 TEST_F(Window, ClosingTheWindowPressesTheQuitKey) {
     auto program = start_probe();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(desktop.xdotool(*window, "key a"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key a")) << desktop.last_error();
     screenshot(*program);
     desktop.ask_to_close(*window);
     ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
@@ -151,7 +156,7 @@ TEST_F(Window, ClosingTheWindowPressesTheQuitKey) {
 TEST_F(Window, ClosingTheWindowDuringLineInputEndsTheProgramAtOnce) {
     auto program = start_probe();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(desktop.xdotool(*window, "key L"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key L")) << desktop.last_error();
     screenshot(*program);  // taken once the probe waits for typing
     desktop.ask_to_close(*window);
     ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
@@ -162,7 +167,7 @@ TEST_F(Window, ClosingTheWindowDuringLineInputEndsTheProgramAtOnce) {
 TEST_F(Window, WithoutASoundDeviceTheTonesAreSilentAndSaidSoOnce) {
     auto program = start_probe({{"SDL_AUDIODRIVER", "no-such-driver"}});
     ASSERT_TRUE(window);
-    ASSERT_TRUE(desktop.xdotool(*window, "key B B Q"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key B B Q")) << desktop.last_error();
     desktop.ask_to_close(*window);  // the text the probe leaves stays in the window until then
     ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
     EXPECT_EQ(count_of(program->error_output(), "the tones are silent"), 1) << program->error_output();
@@ -178,7 +183,7 @@ TEST_F(Window, TheCreditsBannerStaysInTheWindowUntilAKeyIsPressed) {
     const auto shown = desktop.wait_for_window("credits");
     ASSERT_TRUE(shown) << "the banner's window did not appear; standard error:\n" << credits.error_output();
     EXPECT_FALSE(credits.wait_for_exit(500ms)) << "the window closed before anyone could read the banner";
-    ASSERT_TRUE(desktop.xdotool(*shown, "key space"));
+    ASSERT_TRUE(desktop.xdotool(*shown, "key space")) << desktop.last_error();
     EXPECT_EQ(credits.wait_for_exit(10s), 0) << credits.error_output();
 }
 
