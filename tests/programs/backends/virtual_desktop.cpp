@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "background_program.h"
@@ -41,6 +43,27 @@ std::optional<unsigned long> window_titled(Display* connection, const std::strin
     }
     if (children != nullptr) XFree(children);
     return found;
+}
+
+// Gives `symbol` a key of its own on a spare key code. xdotool types a symbol the key map lacks
+// by mapping it for a moment and then mapping it back; a program slow to read the key (on a
+// loaded machine) finds the map changed back and drops it.
+void map_spare_key(Display* connection, KeySym symbol) {
+    int low = 0, high = 0;
+    XDisplayKeycodes(connection, &low, &high);
+    int per_code = 0;
+    KeySym* map = XGetKeyboardMapping(connection, static_cast<KeyCode>(low), high - low + 1, &per_code);
+    if (map == nullptr) return;
+    for (int code = high; code >= low; --code) {
+        const KeySym* symbols = map + static_cast<std::ptrdiff_t>(code - low) * per_code;
+        if (std::all_of(symbols, symbols + per_code, [](KeySym s) { return s == NoSymbol; })) {
+            KeySym mapped[] = {symbol, symbol};
+            XChangeKeyboardMapping(connection, code, 2, mapped, 1);
+            XSync(connection, False);
+            break;
+        }
+    }
+    XFree(map);
 }
 
 }  // namespace
@@ -86,6 +109,7 @@ VirtualDesktop::VirtualDesktop() {
         why_not_ = "cannot connect to Xvfb on " + display;
         return;
     }
+    map_spare_key(connection_, XK_eacute);
     display_ = display;
 }
 
