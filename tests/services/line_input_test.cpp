@@ -15,6 +15,12 @@ protected:
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
+    // How many rows say "Redo from start".
+    int redo_rows() {
+        int redos = 0;
+        for (int r = 1; r <= 25; ++r) redos += row(r) == "Redo from start";
+        return redos;
+    }
 };
 
 TEST_F(LineInput, TextAnswers) {
@@ -39,9 +45,7 @@ TEST_F(LineInput, TextAnswers) {
     for (const auto& c : cases) {
         start(std::string(c.typed) + "{enter}");
         EXPECT_EQ(read_line_text("NAME: "), c.answer) << "typed: " << c.typed;
-        int redos = 0;
-        for (int r = 1; r <= 25; ++r) redos += row(r) == "Redo from start";
-        EXPECT_EQ(redos, c.redos) << "typed: " << c.typed;
+        EXPECT_EQ(redo_rows(), c.redos) << "typed: " << c.typed;
     }
 }
 
@@ -58,9 +62,7 @@ TEST_F(LineInput, NumberAnswers) {
     for (const auto& c : cases) {
         start(std::string(c.typed) + "{enter}");
         EXPECT_EQ(read_line_number("COUNT"), c.answer) << "typed: " << c.typed;
-        int redos = 0;
-        for (int r = 1; r <= 25; ++r) redos += row(r) == "Redo from start";
-        EXPECT_EQ(redos, c.redos) << "typed: " << c.typed;
+        EXPECT_EQ(redo_rows(), c.redos) << "typed: " << c.typed;
     }
 }
 
