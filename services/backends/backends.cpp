@@ -39,8 +39,9 @@ BackendFactory backend_for(const DisplaySettings& requested) {
         if (entry.name == settings.display)
             return [create = entry.create, settings](const Screen& screen) { return create(screen, settings); };
     std::string names;
-    for (const BackendEntry& entry : backends) names += (names.empty() ? "" : ", ") + std::string(entry.name);
-    throw DisplayUnavailable("QUILLWORK_DISPLAY=" + settings.display + " is not a display; use one of " + names);
+    for (const BackendEntry& entry : backends)
+        names += (names.empty() ? "" : "; ") + std::string(entry.name) + " (" + std::string(entry.description) + ")";
+    throw DisplayUnavailable("QUILLWORK_DISPLAY=" + settings.display + " is not a display; use one of: " + names);
 }
 
 }  // namespace quillwork

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 #include "backends.h"
 #include "key_script.h"
@@ -18,6 +19,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A QUILLWORK_* setting the machine cannot use; the message says which and what it takes.
+class SettingUnusable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 std::string setting(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -30,7 +37,7 @@ double speed_setting() {
     char* end = nullptr;
     const double speed = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0' || !(speed >= 0) || speed > 1e6)
-        throw DisplayUnavailable("QUILLWORK_SPEED=" + text + " is not a speed; give a number such as 1, 2 or 0.5 (0: no pacing)");
+        throw SettingUnusable("QUILLWORK_SPEED=" + text + " is not a speed; give a number such as 1, 2 or 0.5 (0: no pacing)");
     return speed;
 }
 
@@ -38,7 +45,7 @@ double speed_setting() {
 FileFault file_fault_setting() {
     const std::string text = setting("QUILLWORK_FILE_FAULT");
     const auto fault = parse_file_fault(text);
-    if (!fault) throw DisplayUnavailable("QUILLWORK_FILE_FAULT=" + text + " is not a fault; give enospc@BYTES or stop@BYTES");
+    if (!fault) throw SettingUnusable("QUILLWORK_FILE_FAULT=" + text + " is not a fault; give enospc@BYTES or stop@BYTES");
     return *fault;
 }
 
@@ -146,6 +153,9 @@ int run_program(std::string_view program_name, void (*main_routine)(), std::stri
         std::cerr << program_name << ": " << error.what() << std::endl;
         return 2;
     } catch (const DisplayUnavailable& error) {
+        std::cerr << program_name << ": " << error.what() << std::endl;
+        return 1;
+    } catch (const SettingUnusable& error) {
         std::cerr << program_name << ": " << error.what() << std::endl;
         return 1;
     } catch (const WindowClosed&) {  // closed while the error report put the display back
