@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "headless.h"
+#include "headless/headless.h"
 #include "machine.h"
 
 namespace quillwork::bench {

@@ -8,7 +8,7 @@
 
 #include "bench_machine.h"
 #include "fixtures.h"
-#include "key_script.h"
+#include "headless/key_script.h"
 #include "quillwork/screen.h"
 
 namespace quillwork::bench {

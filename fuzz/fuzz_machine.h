@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "headless.h"
+#include "headless/headless.h"
 #include "machine.h"
 
 namespace quillwork::fuzz {

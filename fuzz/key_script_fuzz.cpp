@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "fuzz_machine.h"
-#include "key_script.h"
+#include "headless/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillwork;

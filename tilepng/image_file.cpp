@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dump.h"
+#include "shared/dump.h"
 
 namespace tilepng {
 

@@ -10,7 +10,7 @@
 
 #include "command_line.h"
 #include "file_name.h"
-#include "headless.h"
+#include "headless/headless.h"
 #include "image_file.h"
 #include "machine.h"
 #include "picture_drawing.h"

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "headless.h"
-#include "sdl_window.h"
-#include "terminal.h"
+#include "headless/headless.h"
+#include "window/sdl_window.h"
+#include "terminal/terminal.h"
 
 namespace quillwork {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "dump.h"
+#include "shared/dump.h"
 #include "pacing.h"
 #include "quillwork/screen.h"
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "backends.h"
-#include "key_script.h"
+#include "headless/key_script.h"
 #include "machine.h"
 #include "quillwork/screen.h"
 #include "screen_ops.h"

@@ -1,6 +1,6 @@
 // The key-script parser: characters by code page 437, every token, and the errors that stop a
 // program from starting.
-#include "key_script.h"
+#include "headless/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The per-test machine of the services tests.
 #include "machine_fixture.h"
 
-#include "key_script.h"
+#include "headless/key_script.h"
 
 namespace quillwork::testing {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "headless.h"
+#include "headless/headless.h"
 #include "machine.h"
 
 namespace quillwork::testing {

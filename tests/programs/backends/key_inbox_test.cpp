@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "dump.h"
-#include "key_inbox.h"
+#include "shared/dump.h"
+#include "shared/key_inbox.h"
 #include "program_run.h"
 
 namespace quillwork {

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "frame_pacer.h"
+#include "shared/frame_pacer.h"
 #include "machine.h"
 #include "program_run.h"
 

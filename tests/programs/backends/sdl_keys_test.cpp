@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "quillwork/keyboard.h"
-#include "sdl_keys.h"
+#include "window/sdl_keys.h"
 
 namespace quillwork {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "quillwork/keyboard.h"
-#include "terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 namespace quillwork {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "terminal_painter.h"
+#include "terminal/terminal_painter.h"
 
 namespace quillwork {
 namespace {

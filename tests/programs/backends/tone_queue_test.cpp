@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tone_queue.h"
+#include "shared/tone_queue.h"
 
 namespace quillwork {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "groups.h"
-#include "headless.h"
-#include "key_script.h"
+#include "headless/headless.h"
+#include "headless/key_script.h"
 #include "machine.h"
 #include "quillwork/screen.h"
 #include "show.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "tone_queue.h"
+#include "shared/tone_queue.h"
 
 namespace quillwork {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "backends.h"
-#include "palette.h"
+#include "shared/palette.h"
 #include "sdl_keys.h"
 
 namespace quillwork {

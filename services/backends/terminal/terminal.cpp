@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "frame_pacer.h"
-#include "key_inbox.h"
-#include "sdl_display.h"
-#include "sdl_speaker.h"
+#include "shared/frame_pacer.h"
+#include "shared/key_inbox.h"
+#include "window/sdl_display.h"
+#include "window/sdl_speaker.h"
 #include "terminal_keys.h"
 #include "terminal_painter.h"
 #include "terminal_session.h"

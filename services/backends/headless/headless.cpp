@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dump.h"
+#include "shared/dump.h"
 #include "machine.h"
 
 namespace quillwork {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_pacer.h"
-#include "key_inbox.h"
+#include "shared/frame_pacer.h"
+#include "shared/key_inbox.h"
 #include "surface_presenter.h"
 
 namespace quillwork {

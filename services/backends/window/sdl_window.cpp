@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "frame_pacer.h"
-#include "key_inbox.h"
+#include "shared/frame_pacer.h"
+#include "shared/key_inbox.h"
 #include "sdl_display.h"
 #include "sdl_speaker.h"
 
