@@ -24,12 +24,12 @@ protected:
         if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed (Debian package tmux)";
     }
 
-    // A pane that notes the terminal's settings, runs `program` with the terminal display,
-    // notes its exit status and the settings again ("after" appears whole, once both are
+    // A pane that notes the terminal's settings, runs `program` with the terminal display (unless
+    // `environment` sets another), notes its exit status and the settings again ("after" appears whole, once both are
     // written), and stays open.
     std::unique_ptr<TmuxPane> run_in_pane(const std::string& program, int columns = 100, int rows = 30,
                                           const std::string& environment = "") {
-        const std::string command = "stty -g > before; env " + environment + " QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy " +
+        const std::string command = "stty -g > before; env QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy " + environment + " " +
                                     shell_quoted(program) + "; echo $? > status; stty -g > settings && mv settings after; exec sleep 600";
         return std::make_unique<TmuxPane>(command, columns, rows, directory.path());
     }
@@ -94,7 +94,9 @@ TEST_F(Terminal, KeysTypedOnTheTerminalReachTheProgramAsThePcCodes) {
 TEST_F(Terminal, AGraphicsModeOpensTheWindowAndTheTextModeClosesIt) {
     VirtualDesktop desktop;
     if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
-    auto pane = run_in_pane(probe, 100, 30, "DISPLAY=" + desktop.display() + " ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()));
+    // QUILLWORK_DISPLAY unset: the graphics screens go to the window, since the display is reachable.
+    auto pane = run_in_pane(probe, 100, 30,
+                            "QUILLWORK_DISPLAY= DISPLAY=" + desktop.display() + " ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()));
     ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
     pane->send_keys("G");
     const auto window = desktop.wait_for_window("probe");
@@ -188,12 +190,19 @@ TEST_F(Terminal, ATerminalMadeTooSmallSaysSoUntilItGrowsAgain) {
     expect_terminal_as_it_was(*pane);
 }
 
-TEST_F(Terminal, AGraphicsModeWithNoDesktopEndsWithAMessageAndTheTerminalBack) {
-    auto pane = run_in_pane(probe, 100, 30, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+TEST_F(Terminal, WithNoDesktopAGraphicsModeIsDrawnOnTheTerminalInCharacterCells) {
+    auto pane = run_in_pane(probe, 100, 30, "QUILLWORK_DISPLAY= DISPLAY=:77 WAYLAND_DISPLAY= SDL_VIDEODRIVER=");
     ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
     pane->send_keys("G");
-    EXPECT_EQ(status(), 1) << pane->shown();
-    EXPECT_TRUE(shows(*pane, "QUILLWORK_DISPLAY=headless")) << pane->shown();
+    // The probe's picture: a frame round the screen, a diagonal, a filled box, "MODE 2" at row 3.
+    EXPECT_TRUE(eventually([&] {
+        const auto rows = pane->rows();
+        return rows.size() >= 25 && rows[2].find("MODE 2") != std::string::npos && rows[0].starts_with("\u259B");
+    })) << pane->shown();
+    pane->send_keys("T");
+    EXPECT_TRUE(eventually([&] { return pane->flat().empty(); })) << "the text screen comes back, cleared:\n" << pane->shown();
+    pane->send_keys("Q");
+    EXPECT_EQ(status(), 0) << pane->shown();
     expect_terminal_as_it_was(*pane);
 }
 
