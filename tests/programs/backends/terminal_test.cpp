@@ -206,6 +206,70 @@ TEST_F(Terminal, WithNoDesktopAGraphicsModeIsDrawnOnTheTerminalInCharacterCells)
     expect_terminal_as_it_was(*pane);
 }
 
+// The characters of a pane's row from `column` (from 1), `length` of them.
+std::u32string cells_of(const std::string& row, int column, int length) {
+    std::u32string characters;
+    for (std::size_t at = 0; at < row.size();) {
+        const auto byte = static_cast<unsigned char>(row[at]);
+        const std::size_t size = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : 4;
+        char32_t c = size == 1 ? byte : byte & (0x7F >> size);
+        for (std::size_t i = 1; i < size && at + i < row.size(); ++i) c = c << 6 | (static_cast<unsigned char>(row[at + i]) & 0x3F);
+        characters += c;
+        at += size;
+    }
+    characters.resize(static_cast<std::size_t>(column - 1 + length), U' ');
+    return characters.substr(static_cast<std::size_t>(column - 1));
+}
+
+std::u32string utf32(const std::string& text) { return cells_of(text, 1, static_cast<int>(cells_of(text, 1, 0).size())); }
+
+TEST_F(Terminal, TilepadAt80By25InCharacterCellsShowsEveryHelpLineTheCursorBoxTheTilesAndTheModel) {
+    const auto expected = run_headless(program_path("tilepad"), "");
+    auto pane = run_in_pane(program_path("tilepad"), 80, 25, "QUILLWORK_DISPLAY= DISPLAY= WAYLAND_DISPLAY= COLORTERM=truecolor");
+    ASSERT_TRUE(shows(*pane, "USE ARROW KEYS TO MOVE")) << pane->shown();
+    int shots = 0;
+    const auto press = [&](const std::string& key) {  // then F12, and wait for its screenshot: the key was taken
+        pane->send_keys(key);
+        pane->send_keys("F12");
+        ++shots;
+        const std::string shot = "tilepad-" + std::string(shots < 10 ? "00" : "0") + std::to_string(shots) + ".png";
+        EXPECT_TRUE(eventually([&] { return std::filesystem::exists(directory / shot); })) << "after " << key;
+    };
+    const auto cell = [&](int row, int column) { return cells_of(pane->rows()[static_cast<std::size_t>(row - 1)], column, 1); };
+    const auto settled = [&](int row, int column, const std::u32string& wanted) {
+        return eventually([&] { return cell(row, column) == wanted; });
+    };
+
+    for (int row = 1; row <= 23; ++row) {  // the help text, in columns 45 to 80, reads exactly
+        std::string line = expected.screen.text(row, 45, 36);
+        line = line.substr(0, line.find_last_not_of(' ') + 1);
+        const std::u32string wanted = utf32(line);
+        EXPECT_TRUE(eventually([&] { return cells_of(pane->rows()[static_cast<std::size_t>(row - 1)], 45, static_cast<int>(wanted.size())) == wanted; }))
+            << "row " << row << ":\n" << pane->shown();
+    }
+    EXPECT_NE(pane->rows_with_colours()[1].find("\x1b[38;2;255;255;255m"), std::string::npos)
+        << "the help text is white, in 24-bit colour as COLORTERM says: " << pane->rows_with_colours()[1];
+
+    // The cursor box (160, 100)-(164, 104) lights the lower half of cell (13, 21) and the upper of (14, 21).
+    EXPECT_TRUE(settled(13, 21, U"\u2584") && settled(14, 21, U"\u2580")) << pane->shown();
+    press("Space");  // the pen up: the box moves and draws nothing
+    press("Right");
+    press("Right");
+    EXPECT_TRUE(settled(13, 22, U"\u2584") && settled(14, 22, U"\u2580") && settled(13, 21, U" ")) << pane->shown();
+
+    press("Space");  // the pen down, tool 2 (a full box): two tiles stamped, at x = 172 and 176
+    press("+");
+    press("Right");
+    press("Right");
+    press("Space");
+    for (int step = 0; step < 4; ++step) press("Right");
+    EXPECT_TRUE(settled(13, 22, U"\u2597") && settled(13, 23, U"\u2596")) << "the two full boxes:\n" << pane->shown();
+    EXPECT_TRUE(settled(22, 75, U"\u2584")) << "their model pixels, at (595, 175) and (596, 175):\n" << pane->shown();
+    pane->send_keys("q");
+    EXPECT_EQ(status(), 0) << pane->shown();
+    expect_terminal_as_it_was(*pane);
+}
+
 TEST_F(Terminal, CtrlZSuspendsWithTheTerminalRestoredAndTheScreenComesBackOnResume) {
     if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for a shell with job control";
     TmuxPane pane("exec bash --norc --noprofile -i", 100, 30, directory.path());
