@@ -120,26 +120,30 @@ TEST_F(SixelTerminal, Whirl320sAnimationStoppedIsTheModelAfterWholePasses) {
     ASSERT_TRUE(window) << "xterm did not open: " << xterm->error_output();
     ASSERT_TRUE(desktop.xdotool(*window, "key x F12")) << desktop.last_error();
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / "whirl320-001.png"); })) << "whirl320 did not start";
-    std::this_thread::sleep_for(500ms);
     const pid_t whirl = program_pid();
     ASSERT_GT(whirl, 0);
-    ::kill(whirl, SIGSTOP);
-    const VirtualDesktop::Picture photo = settled_photograph();
-    ::kill(whirl, SIGCONT);
-    ASSERT_GE(photo.width, 640);
-    ASSERT_GE(photo.height, 400);
-
-    whirl_model::Animation model(whirl_model::four_colour, 1);
-    std::pair<int, std::string> wrong, best{1 << 30, ""};
+    // A stop can fall in the middle of writing a frame (its parts are several images); then the
+    // photograph is of no whole frame, and the animation is stopped again a moment later.
+    std::pair<int, std::string> best{1 << 30, ""};
     int best_passes = 0;
-    const auto colour_of = [&](int x, int y) { return mode1_colours[static_cast<std::size_t>(model.pixel(x, y))]; };
-    for (int passes = 0; passes < 5000; ++passes) {
-        // One photographed pixel of each screen pixel first; the whole photograph where they all agree.
-        wrong = mismatches(photo, 320, 1, 1, [&](int x, int y) { return photo.at(2 * x, 2 * y) == colour_of(x, y) ? photo.at(x, y) : ~0u; });
-        if (wrong.first == 0) wrong = mismatches(photo, 320, 2, 2, colour_of);
-        if (wrong.first < best.first) best = wrong, best_passes = passes;
-        if (wrong.first == 0) break;
-        model.pass("");
+    for (int attempt = 0; attempt < 3 && best.first != 0; ++attempt) {
+        std::this_thread::sleep_for(500ms);
+        ::kill(whirl, SIGSTOP);
+        const VirtualDesktop::Picture photo = settled_photograph();
+        ::kill(whirl, SIGCONT);
+        ASSERT_GE(photo.width, 640);
+        ASSERT_GE(photo.height, 400);
+        whirl_model::Animation model(whirl_model::four_colour, 1);
+        const auto colour_of = [&](int x, int y) { return mode1_colours[static_cast<std::size_t>(model.pixel(x, y))]; };
+        for (int passes = 0; passes < 10000; ++passes) {
+            // One photographed pixel of each screen pixel first; the whole photograph where they all agree.
+            std::pair<int, std::string> wrong =
+                mismatches(photo, 320, 1, 1, [&](int x, int y) { return photo.at(2 * x, 2 * y) == colour_of(x, y) ? photo.at(x, y) : ~0u; });
+            if (wrong.first == 0) wrong = mismatches(photo, 320, 2, 2, colour_of);
+            if (wrong.first < best.first) best = wrong, best_passes = passes;
+            if (wrong.first == 0) break;
+            model.pass("");
+        }
     }
     EXPECT_EQ(best.first, 0) << "the photograph is no picture of the animation: nearest after " << best_passes << " passes, "
                              << best.first << " pixels differ, first at " << best.second;
