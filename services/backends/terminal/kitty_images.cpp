@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include "terminal_painter.h"
+
 namespace quillwork {
 
 namespace {
@@ -54,7 +56,7 @@ std::string KittyImages::paint(const ScaledPicture& picture, const std::vector<P
             }
         const std::string data = base64(deflated(rgb));
         const std::uint32_t id = next_id_++;
-        out += "\x1b[" + std::to_string(part.row) + ";" + std::to_string(part.column) + "H";
+        out += cursor_to({part.row, part.column});
         for (std::size_t at = 0; at < data.size() || at == 0; at += chunk_size) {
             const bool more = at + chunk_size < data.size();
             out += at == 0 ? "\x1b_Ga=T,f=24,o=z,q=2,C=1,s=" + std::to_string(part.width) + ",v=" +

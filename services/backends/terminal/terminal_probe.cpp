@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
+
+#include "terminal_session.h"
 
 namespace quillwork {
 
@@ -32,15 +35,6 @@ std::vector<int> numbers_in(std::string_view text) {
         }
     }
     return numbers;
-}
-
-void write_all(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(1, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
 }
 
 // Reads answers until the device attributes come or the deadline passes.
@@ -147,6 +141,9 @@ TerminalAbilities ReplyReader::abilities() const {
 }
 
 TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced, std::chrono::milliseconds patience) {
+    const char* term = std::getenv("TERM");
+    // The Linux console has character cells only, and would print the kitty query as text.
+    if (!forced && term != nullptr && std::string_view(term).starts_with("linux")) return {};
     const auto deadline = std::chrono::steady_clock::now() + patience;
     winsize size{};
     const bool sized = ::ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
@@ -156,14 +153,14 @@ TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced, std::ch
     const bool pixels_wanted = forced != TerminalGraphics::cells;
     const bool ask_cell = pixels_wanted && !cell.known();
     if (!forced || ask_cell) {
-        write_all(std::string(forced ? "" : kitty_query) + std::string(ask_cell ? cell_size_queries : "") +
+        TerminalSession::write(std::string(forced ? "" : kitty_query) + std::string(ask_cell ? cell_size_queries : "") +
                   std::string(device_attributes_query));
         read_answers(reader, deadline);
     }
     TerminalAbilities found = reader.abilities();
     const TerminalGraphics graphics = forced ? *forced : found.graphics;
     if (graphics == TerminalGraphics::sixel && (forced || found.answered)) {
-        write_all(std::string(sixel_limit_query) + std::string(device_attributes_query));
+        TerminalSession::write(std::string(sixel_limit_query) + std::string(device_attributes_query));
         read_answers(reader, deadline);
         found = reader.abilities();
     }

@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+#include "program_run.h"
+
 namespace quillwork::testing {
 
 namespace {
@@ -150,19 +152,7 @@ void TerminalModel::graphics_command(const std::string& body) {
 }
 
 std::string TerminalModel::row_text(int row) const {
-    std::string out;
-    for (const char32_t c : text_[static_cast<std::size_t>(row - 1)]) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    const std::string out = encode_utf8(text_[static_cast<std::size_t>(row - 1)]);
     return out.substr(0, out.find_last_not_of(' ') + 1);
 }
 

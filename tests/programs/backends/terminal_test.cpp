@@ -208,20 +208,10 @@ TEST_F(Terminal, WithNoDesktopAGraphicsModeIsDrawnOnTheTerminalInCharacterCells)
 
 // The characters of a pane's row from `column` (from 1), `length` of them.
 std::u32string cells_of(const std::string& row, int column, int length) {
-    std::u32string characters;
-    for (std::size_t at = 0; at < row.size();) {
-        const auto byte = static_cast<unsigned char>(row[at]);
-        const std::size_t size = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : 4;
-        char32_t c = size == 1 ? byte : byte & (0x7F >> size);
-        for (std::size_t i = 1; i < size && at + i < row.size(); ++i) c = c << 6 | (static_cast<unsigned char>(row[at + i]) & 0x3F);
-        characters += c;
-        at += size;
-    }
+    std::u32string characters = decode_utf8(row);
     characters.resize(static_cast<std::size_t>(column - 1 + length), U' ');
     return characters.substr(static_cast<std::size_t>(column - 1));
 }
-
-std::u32string utf32(const std::string& text) { return cells_of(text, 1, static_cast<int>(cells_of(text, 1, 0).size())); }
 
 TEST_F(Terminal, TilepadAt80By25InCharacterCellsShowsEveryHelpLineTheCursorBoxTheTilesAndTheModel) {
     const auto expected = run_headless(program_path("tilepad"), "");
@@ -243,7 +233,7 @@ TEST_F(Terminal, TilepadAt80By25InCharacterCellsShowsEveryHelpLineTheCursorBoxTh
     for (int row = 1; row <= 23; ++row) {  // the help text, in columns 45 to 80, reads exactly
         std::string line = expected.screen.text(row, 45, 36);
         line = line.substr(0, line.find_last_not_of(' ') + 1);
-        const std::u32string wanted = utf32(line);
+        const std::u32string wanted = decode_utf8(line);
         EXPECT_TRUE(eventually([&] { return cells_of(pane->rows()[static_cast<std::size_t>(row - 1)], 45, static_cast<int>(wanted.size())) == wanted; }))
             << "row " << row << ":\n" << pane->shown();
     }
