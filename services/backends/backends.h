@@ -20,10 +20,18 @@ struct DisplaySettings {
     std::string program_name;
     std::string quit_key;    // the key that ends the program from its main loop, or empty
     std::string stats_path;  // QUILLWORK_STATS: where the frame count goes at the end, or empty
+    std::string terminal_graphics;  // QUILLWORK_TERMINAL_GRAPHICS: "sixel", "kitty", "cells" or empty (ask)
+    bool graphics_in_window = false;  // decided by backend_for: the terminal's graphics screens in a window
 };
 
-// The factory of the chosen back-end. Throws DisplayUnavailable for an unknown name;
-// the factory itself throws KeyScriptError or DisplayUnavailable when it cannot start.
+// The factory of the chosen back-end, decided once, here: unset on a terminal, the terminal with
+// its graphics screens in a window where a display can really be reached, else on the terminal
+// too; unset elsewhere, the window. Throws DisplayUnavailable for an unknown name and when
+// nothing here can show the graphics screens; the factory itself throws KeyScriptError or
+// DisplayUnavailable when it cannot start.
 BackendFactory backend_for(const DisplaySettings& settings);
+
+// Why a window cannot open (`reason`), and every way that does work: for every message of that kind.
+std::string no_window_message(const std::string& reason);
 
 }  // namespace quillwork

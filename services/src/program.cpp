@@ -49,6 +49,14 @@ FileFault file_fault_setting() {
     return *fault;
 }
 
+// QUILLWORK_TERMINAL_GRAPHICS: how a terminal shows the graphics screens, instead of asking it.
+std::string terminal_graphics_setting() {
+    const std::string text = setting("QUILLWORK_TERMINAL_GRAPHICS");
+    if (!text.empty() && text != "sixel" && text != "kitty" && text != "cells")
+        throw SettingUnusable("QUILLWORK_TERMINAL_GRAPHICS=" + text + " is not a way to show graphics; give sixel, kitty or cells");
+    return text;
+}
+
 int report_fatal_error(Machine& m, int number) {
     const std::string line = ServiceError{number}.message() + " in " + m.settings().program_name;
     std::cerr << line << std::endl;
@@ -145,7 +153,7 @@ int run_program(std::string_view program_name, void (*main_routine)(), std::stri
         settings.speed = speed_setting();
         settings.file_fault = file_fault_setting();
         const DisplaySettings display{setting("QUILLWORK_DISPLAY"), setting("QUILLWORK_KEYS"), settings.program_name,
-                                      std::string(quit_key), setting("QUILLWORK_STATS")};
+                                      std::string(quit_key), setting("QUILLWORK_STATS"), terminal_graphics_setting()};
         Machine m(backend_for(display), std::move(settings));
         MachineScope scope(m);
         return run_on(m, main_routine);

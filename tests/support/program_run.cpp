@@ -8,8 +8,6 @@
 
 namespace quillwork::testing {
 
-namespace {
-
 std::u32string decode_utf8(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -40,6 +38,8 @@ std::string encode_utf8(std::u32string_view text) {
     }
     return out;
 }
+
+namespace {
 
 std::vector<Tone> parse_tones(const std::string& text) {
     std::vector<Tone> tones;

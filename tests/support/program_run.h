@@ -72,6 +72,10 @@ std::string program_path(std::string_view name);
 // (killed after 120 s, so a hung program fails its test instead of the whole run).
 RunResult run_headless(const std::string& program, std::string_view key_script, const RunOptions& options = {});
 
+// UTF-8 to characters and back (a broken sequence gives what its bits say; no checks).
+std::u32string decode_utf8(std::string_view text);
+std::string encode_utf8(std::u32string_view text);
+
 // Reads a whole file as bytes.
 std::string file_bytes(const std::filesystem::path& path);
 

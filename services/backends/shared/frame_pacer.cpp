@@ -23,13 +23,14 @@ void FramePacer::presented(RealClock::time_point now) {
     if (next_frame_ <= now) next_frame_ = now + period_;
 }
 
-void FramePacer::write_stats() const {
+void FramePacer::write_stats(const std::vector<std::pair<std::string, std::string>>& more) const {
     if (stats_path_.empty()) return;
     const double seconds = std::chrono::duration<double>(RealClock::now() - started_).count();
     std::FILE* file = std::fopen(stats_path_.c_str(), "w");
     if (file != nullptr) {
         std::fprintf(file, "frames %llu\nseconds %.3f\nframes_per_second %.2f\n",
                      static_cast<unsigned long long>(frames_), seconds, seconds > 0 ? static_cast<double>(frames_) / seconds : 0.0);
+        for (const auto& [name, value] : more) std::fprintf(file, "%s %s\n", name.c_str(), value.c_str());
         if (std::fclose(file) == 0) return;
     }
     std::cerr << "cannot write the frame statistics " << stats_path_ << ": " << std::strerror(errno) << std::endl;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backend.h"
 
@@ -22,8 +24,9 @@ public:
     void presented(RealClock::time_point now);
     std::uint64_t frames() const { return frames_; }
 
-    // Writes "frames N", "seconds S" and "frames_per_second F" lines to the stats path, if set.
-    void write_stats() const;
+    // Writes "frames N", "seconds S" and "frames_per_second F" lines to the stats path, if set,
+    // and then a "NAME VALUE" line for each of `more`.
+    void write_stats(const std::vector<std::pair<std::string, std::string>>& more = {}) const;
 
 private:
     std::string stats_path_;

@@ -1,8 +1,10 @@
 // The terminal back-end. Input is read whenever the machine shows its picture and while it
-// sleeps or waits; output is painted at most once per refresh, only the cells that changed,
-// with no alternate screen, so what the program leaves stays on the terminal and the cursor
-// ends where the program's cursor stood. While a graphics mode is on, the window does the
-// showing and the terminal still delivers keys.
+// sleeps or waits; output is painted at most once per refresh (30 times a second for the
+// graphics screens), only what changed, with no alternate screen, so what the program leaves
+// stays on the terminal and the cursor ends where the program's cursor stood. The graphics
+// modes are painted on the terminal too (sixel, kitty or character cells, as asked of the
+// terminal at start), or, where the display was found reachable at start, shown in a window
+// while the terminal still delivers keys.
 #include "terminal.h"
 
 #include <poll.h>
@@ -11,12 +13,15 @@
 #include <optional>
 #include <vector>
 
+#include "quillwork/keyboard.h"
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
 #include "terminal_keys.h"
 #include "terminal_painter.h"
+#include "terminal_picture.h"
+#include "terminal_probe.h"
 #include "terminal_session.h"
 
 namespace quillwork {
@@ -27,6 +32,7 @@ using namespace std::chrono_literals;
 
 constexpr auto lone_escape_wait = 50ms;     // an Esc with nothing after it for this long is the Esc key
 constexpr auto terminal_check_period = 10ms;  // how often a wait on the window looks at the terminal too
+constexpr int graphics_frames_per_second = 30;  // a picture's bytes are many: fewer frames, kinder to SSH
 constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
@@ -46,8 +52,17 @@ public:
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
           session_(settings.program_name),
-          speaker_(settings.program_name) {
+          speaker_(settings.program_name),
+          graphics_in_window_(settings.graphics_in_window),
+          size_(TerminalSession::size()) {
         session_.hold_error_output(true);
+        if (graphics_in_window_) return;
+        const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
+        picture_.emplace(abilities, colour_depth_of_environment());
+        std::vector<std::string> keys;  // typed while the terminal was asked: keys, in order
+        decoder_.feed(abilities.typed, keys);
+        last_byte_ = RealClock::now();
+        take_keys(keys);
     }
 
     ~TerminalBackend() override { finish(); }
@@ -94,6 +109,12 @@ public:
     void sound(int frequency_hz, std::chrono::nanoseconds length) override { speaker_.play(frequency_hz, length); }
 
     void mode_changed(const Screen& screen) override {
+        if (!graphics_in_window_) {
+            if (screen.mode == 0) session_.write(picture_->leave());
+            frames_.set_refresh_rate(screen.mode == 0 ? 0 : graphics_frames_per_second);
+            forget_terminal();
+            return;
+        }
         if (screen.mode != 0 && !window_) {
             window_.emplace(program_name_, inbox_, frames_);
             session_.hold_error_output(false);  // messages may come out under the note below
@@ -117,9 +138,10 @@ public:
             paint(true);
             session_.restore(cursor_to(screen_.cursor));
         } else {
-            session_.restore(below_the_screen);
+            session_.restore((picture_ ? picture_->leave() : std::string()) + std::string(below_the_screen));
         }
-        frames_.write_stats();
+        frames_.write_stats({{"bytes", std::to_string(bytes_written_)},
+                             {"terminal_graphics", picture_ ? std::string(picture_->way()) : "window"}});
     }
 
 private:
@@ -133,8 +155,17 @@ private:
             last_byte_ = RealClock::now();
         }
         if (decoder_.waiting() && RealClock::now() - last_byte_ >= lone_escape_wait) decoder_.flush(keys);
-        for (std::string& key : keys) inbox_.press(std::move(key));
+        take_keys(keys);
         notice_terminal_changes();
+    }
+
+    // F12 asks for a screenshot, as in the window; every other key goes to the program.
+    void take_keys(std::vector<std::string>& keys) {
+        for (std::string& key : keys)
+            if (key == extended_key(scan_f12))
+                inbox_.request_screenshot();
+            else
+                inbox_.press(std::move(key));
     }
 
     // A resume from Ctrl+Z or a new size: the terminal's contents are unknown.
@@ -143,7 +174,7 @@ private:
         const bool resized = session_.take_resized();
         if (!resumed && !resized) return;
         forget_terminal();
-        const TerminalSize size = TerminalSession::size();
+        const TerminalSize size = size_ = TerminalSession::size();
         too_small_ = too_small(size);
         if (too_small_)
             session_.write(std::string(clear_terminal) + "The terminal is " + size_text(size) + "; " + program_name_ +
@@ -154,6 +185,8 @@ private:
 
     void forget_terminal() {
         painter_.forget();
+        if (picture_) picture_->forget();
+        terminal_known_ = false;
         painted_cursor_.reset();
         cursor_shown_ = false;
     }
@@ -167,19 +200,27 @@ private:
 
     bool needs_paint() const {
         return !window_ && !too_small_ &&
-               (!painter_.knows_terminal() || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_);
+               (!terminal_known_ || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_);
     }
 
-    // The text screen, and the terminal's cursor at the line-input position while line input waits.
+    // The screen, and the terminal's cursor at the line-input position while line input waits.
     void paint(bool even_if_not_due) {
         const auto now = RealClock::now();
         if (!needs_paint() || (!even_if_not_due && !frames_.due(now))) return;
         std::string out;
         if (cursor_shown_) out += hide_cursor;
-        out += painter_.paint(screen_);
-        cursor_shown_ = screen_.input_cursor.has_value();
-        if (cursor_shown_) out += cursor_to(*screen_.input_cursor) + std::string(show_cursor);
+        std::optional<CellPosition> cursor = screen_.input_cursor;
+        if (screen_.mode == 0) {
+            out += painter_.paint(screen_);
+        } else {
+            out += picture_->paint(screen_, size_.columns > 0 ? size_.columns : max_columns, size_.rows > 0 ? size_.rows : text_rows);
+            cursor = picture_->cursor(screen_);
+        }
+        cursor_shown_ = cursor.has_value();
+        if (cursor_shown_) out += cursor_to(*cursor) + std::string(show_cursor);
         session_.write(out);
+        bytes_written_ += out.size();
+        terminal_known_ = true;
         frames_.presented(now);
         painted_version_ = screen_.version;
         painted_cursor_ = screen_.input_cursor;
@@ -218,6 +259,11 @@ private:
     TerminalPainter painter_;
     std::optional<SdlDisplay> window_;
     SdlSpeaker speaker_;
+    bool graphics_in_window_;
+    std::optional<TerminalPicture> picture_;  // the graphics screens, when they are on the terminal
+    TerminalSize size_;
+    bool terminal_known_ = false;
+    std::uint64_t bytes_written_ = 0;
     RealClock::time_point last_byte_{};
     bool too_small_ = false;
     bool finished_ = false;

@@ -1,6 +1,7 @@
-// The terminal back-end: the text mode on the terminal the program was started from, the
-// graphics modes in a window that opens when the program switches to one and closes when it
-// comes back to the text mode.
+// The terminal back-end: the text mode on the terminal the program was started from, and the
+// graphics modes there too (sixel, kitty graphics or character cells, as the terminal says it
+// can show), or, when the display was found reachable at start, in a window that opens when the
+// program switches to one and closes when it comes back to the text mode.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,8 @@
 // Terminal key decoding. An escape sequence is ESC [ (CSI) or ESC O (SS3), parameters and a
 // final byte; its modifiers are ignored, so Shift+Up is Up. Sequences that mean no key of the
-// PC (F11, mouse reports, answers to queries) are consumed and dropped. ESC followed by
-// anything else is the Esc key and then that key.
+// PC (F11, mouse reports, answers to queries) are consumed and dropped, and so are the string
+// answers (ESC _, ESC P, ESC ] up to ESC \ or BEL) of graphics and other queries. ESC followed
+// by anything else is the Esc key and then that key.
 #include "terminal_keys.h"
 
 #include <optional>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr char escape = '\x1b';
 constexpr std::size_t longest_sequence = 32;  // past this, ESC [ is taken as typed
+constexpr std::size_t longest_string = 1024;  // past this, ESC _ (or P, ]) is taken as typed
 
 constexpr int scan_home = 71, scan_end = 79, scan_page_up = 73, scan_page_down = 81, scan_insert = 82, scan_delete = 83;
 constexpr int scan_f1 = 59;
@@ -37,6 +39,7 @@ int tilde_scan_code(int number) {
         case 6: return scan_page_down;
         case 11: case 12: case 13: case 14: case 15: return scan_f1 + number - 11;  // F1..F5
         case 17: case 18: case 19: case 20: case 21: return scan_f1 + 5 + number - 17;  // F6..F10
+        case 24: return scan_f12;
         default: return 0;
     }
 }
@@ -71,10 +74,24 @@ std::string single_shift_key(char final) {
     }
 }
 
+// ESC _, ESC P or ESC ]: a string the terminal sends in answer to a query (a graphics reply, a
+// colour), ended by ESC \ or BEL. A string that never ends is taken as typed once it is long.
+Decoded decode_string(std::string_view bytes) {
+    for (std::size_t at = 2; at < bytes.size() && at < longest_string; ++at) {
+        if (bytes[at] == '\a') return {at + 1, {}};
+        if (bytes[at] == escape) {
+            if (at + 1 >= bytes.size()) return {};
+            if (bytes[at + 1] == '\\') return {at + 2, {}};
+        }
+    }
+    return bytes.size() >= longest_string ? Decoded{1, "\x1b"} : Decoded{};
+}
+
 // A sequence that starts at bytes[0] == ESC.
 Decoded decode_escape(std::string_view bytes) {
     if (bytes.size() < 2) return {};
     const char kind = bytes[1];
+    if (kind == '_' || kind == 'P' || kind == ']') return decode_string(bytes);
     if (kind != '[' && kind != 'O') return {1, "\x1b"};
     if (kind == '[' && bytes.size() >= 3 && bytes[2] == '[') {  // the Linux console's F1..F5
         if (bytes.size() < 4) return {};

@@ -9,6 +9,9 @@
 
 namespace quillwork {
 
+// The PC's scan code of F12, which the terminal back-end takes for a screenshot, as the window does.
+inline constexpr int scan_f12 = 134;
+
 class TerminalKeyDecoder {
 public:
     // Decodes `bytes`, appending each finished key to `keys`. The start of an escape sequence

@@ -4,6 +4,9 @@
 // that fits the desktop.
 #include "sdl_display.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -25,10 +28,7 @@ std::uint32_t argb(Rgb colour) {
     return 0xFF000000u | static_cast<std::uint32_t>(colour.red) << 16 | static_cast<std::uint32_t>(colour.green) << 8 | colour.blue;
 }
 
-[[noreturn]] void no_window(const std::string& what) {
-    throw DisplayUnavailable("no window can be opened (" + what + "). This program needs a desktop to show its "
-                             "screen; without one, run it in the scripted machine with QUILLWORK_DISPLAY=headless");
-}
+[[noreturn]] void no_window(const std::string& what) { throw DisplayUnavailable(no_window_message(what)); }
 
 }  // namespace
 
@@ -91,6 +91,23 @@ void SdlDisplay::start_video() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         no_window("SDL found no desktop, only its " + driver + " driver");
     }
+}
+
+bool desktop_reachable() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const int error_output = ::dup(2), nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) ::dup2(nowhere, 2);
+    bool reached = true;
+    try {
+        SdlDisplay::start_video();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    } catch (const DisplayUnavailable&) {
+        reached = false;
+    }
+    if (error_output >= 0) ::dup2(error_output, 2);
+    for (const int fd : {error_output, nowhere})
+        if (fd >= 0) ::close(fd);
+    return reached;
 }
 
 SdlDisplay::~SdlDisplay() { close(); }

@@ -17,6 +17,10 @@
 
 namespace quillwork {
 
+// Whether a window could open here now (SDL reaches a desktop, or SDL_VIDEODRIVER names a
+// driver), asked without opening one and without SDL's or Xlib's messages on standard error.
+bool desktop_reachable();
+
 class SdlDisplay {
 public:
     // Opens the window titled `title`; throws DisplayUnavailable when none can be opened.
@@ -36,7 +40,8 @@ public:
     RealClock::time_point next_present(const Screen& screen) const;
 
 private:
-    void start_video();
+    static void start_video();
+    friend bool desktop_reachable();
     void close();
     void handle(const SDL_Event& event);
     void toggle_full_screen();

@@ -56,7 +56,11 @@ const std::vector<Case>& cases() {
         {"Shift+Tab", "\x1b[Z", {scan(15)}},
         {"rxvt's Shift+Ins", "\x1b[2$", {scan(82)}},
         {"keypad in application mode", "\x1bOp\x1bOy\x1bOk\x1bOM", {"0", "9", "+", "\r"}},
-        {"F11 and F12 mean no key", "\x1b[23~\x1b[24~x", {"x"}},
+        {"F11 means no key; F12 is the PC's, which the back-end takes for a screenshot", "\x1b[23~\x1b[24~x",
+         {scan(134), "x"}},
+        {"a kitty graphics reply means no key", "\x1b_Gi=31;OK\x1b\\x", {"x"}},
+        {"a string reply ended by BEL means no key", "\x1b]11;rgb:0000/0000/0000\ax", {"x"}},
+        {"a device control string means no key", "\x1bP1$r0m\x1b\\x", {"x"}},
         {"a mouse report means no key", "\x1b[<0;10;5Mx", {"x"}},
         {"an answer to a query means no key", "\x1b[?1;2cx", {"x"}},
         {"Esc then a letter (Alt+letter)", "\x1bx", {"\x1b", "x"}},
@@ -105,6 +109,10 @@ TEST(TerminalKeys, AnUnfinishedSequenceFlushedIsTakenAsTyped) {
     decoder.feed("\x1b[", keys);
     decoder.flush(keys);
     EXPECT_EQ(shown(keys), "27 [");
+    keys.clear();
+    decoder.feed("\x1b_Gx", keys);  // Alt+_ and x typed at once: no reply follows
+    decoder.flush(keys);
+    EXPECT_EQ(shown(keys), "27 _ G x") << "keys that looked like the start of a reply";
     keys.clear();
     decoder.feed("\xc3", keys);  // the first byte of a two-byte character, and then nothing
     decoder.flush(keys);

@@ -24,12 +24,12 @@ protected:
         if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed (Debian package tmux)";
     }
 
-    // A pane that notes the terminal's settings, runs `program` with the terminal display,
-    // notes its exit status and the settings again ("after" appears whole, once both are
+    // A pane that notes the terminal's settings, runs `program` with the terminal display (unless
+    // `environment` sets another), notes its exit status and the settings again ("after" appears whole, once both are
     // written), and stays open.
     std::unique_ptr<TmuxPane> run_in_pane(const std::string& program, int columns = 100, int rows = 30,
                                           const std::string& environment = "") {
-        const std::string command = "stty -g > before; env " + environment + " QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy " +
+        const std::string command = "stty -g > before; env QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy " + environment + " " +
                                     shell_quoted(program) + "; echo $? > status; stty -g > settings && mv settings after; exec sleep 600";
         return std::make_unique<TmuxPane>(command, columns, rows, directory.path());
     }
@@ -94,7 +94,9 @@ TEST_F(Terminal, KeysTypedOnTheTerminalReachTheProgramAsThePcCodes) {
 TEST_F(Terminal, AGraphicsModeOpensTheWindowAndTheTextModeClosesIt) {
     VirtualDesktop desktop;
     if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
-    auto pane = run_in_pane(probe, 100, 30, "DISPLAY=" + desktop.display() + " ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()));
+    // QUILLWORK_DISPLAY unset: the graphics screens go to the window, since the display is reachable.
+    auto pane = run_in_pane(probe, 100, 30,
+                            "QUILLWORK_DISPLAY= DISPLAY=" + desktop.display() + " ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()));
     ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
     pane->send_keys("G");
     const auto window = desktop.wait_for_window("probe");
@@ -188,12 +190,73 @@ TEST_F(Terminal, ATerminalMadeTooSmallSaysSoUntilItGrowsAgain) {
     expect_terminal_as_it_was(*pane);
 }
 
-TEST_F(Terminal, AGraphicsModeWithNoDesktopEndsWithAMessageAndTheTerminalBack) {
-    auto pane = run_in_pane(probe, 100, 30, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+TEST_F(Terminal, WithNoDesktopAGraphicsModeIsDrawnOnTheTerminalInCharacterCells) {
+    auto pane = run_in_pane(probe, 100, 30, "QUILLWORK_DISPLAY= DISPLAY=:77 WAYLAND_DISPLAY= SDL_VIDEODRIVER=");
     ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
     pane->send_keys("G");
-    EXPECT_EQ(status(), 1) << pane->shown();
-    EXPECT_TRUE(shows(*pane, "QUILLWORK_DISPLAY=headless")) << pane->shown();
+    // The probe's picture: a frame round the screen, a diagonal, a filled box, "MODE 2" at row 3.
+    EXPECT_TRUE(eventually([&] {
+        const auto rows = pane->rows();
+        return rows.size() >= 25 && rows[2].find("MODE 2") != std::string::npos && rows[0].starts_with("\u259B");
+    })) << pane->shown();
+    pane->send_keys("T");
+    EXPECT_TRUE(eventually([&] { return pane->flat().empty(); })) << "the text screen comes back, cleared:\n" << pane->shown();
+    pane->send_keys("Q");
+    EXPECT_EQ(status(), 0) << pane->shown();
+    expect_terminal_as_it_was(*pane);
+}
+
+// The characters of a pane's row from `column` (from 1), `length` of them.
+std::u32string cells_of(const std::string& row, int column, int length) {
+    std::u32string characters = decode_utf8(row);
+    characters.resize(static_cast<std::size_t>(column - 1 + length), U' ');
+    return characters.substr(static_cast<std::size_t>(column - 1));
+}
+
+TEST_F(Terminal, TilepadAt80By25InCharacterCellsShowsEveryHelpLineTheCursorBoxTheTilesAndTheModel) {
+    const auto expected = run_headless(program_path("tilepad"), "");
+    auto pane = run_in_pane(program_path("tilepad"), 80, 25, "QUILLWORK_DISPLAY= DISPLAY= WAYLAND_DISPLAY= COLORTERM=truecolor");
+    ASSERT_TRUE(shows(*pane, "USE ARROW KEYS TO MOVE")) << pane->shown();
+    int shots = 0;
+    const auto press = [&](const std::string& key) {  // then F12, and wait for its screenshot: the key was taken
+        pane->send_keys(key);
+        pane->send_keys("F12");
+        ++shots;
+        const std::string shot = "tilepad-" + std::string(shots < 10 ? "00" : "0") + std::to_string(shots) + ".png";
+        EXPECT_TRUE(eventually([&] { return std::filesystem::exists(directory / shot); })) << "after " << key;
+    };
+    const auto cell = [&](int row, int column) { return cells_of(pane->rows()[static_cast<std::size_t>(row - 1)], column, 1); };
+    const auto settled = [&](int row, int column, const std::u32string& wanted) {
+        return eventually([&] { return cell(row, column) == wanted; });
+    };
+
+    for (int row = 1; row <= 23; ++row) {  // the help text, in columns 45 to 80, reads exactly
+        std::string line = expected.screen.text(row, 45, 36);
+        line = line.substr(0, line.find_last_not_of(' ') + 1);
+        const std::u32string wanted = decode_utf8(line);
+        EXPECT_TRUE(eventually([&] { return cells_of(pane->rows()[static_cast<std::size_t>(row - 1)], 45, static_cast<int>(wanted.size())) == wanted; }))
+            << "row " << row << ":\n" << pane->shown();
+    }
+    EXPECT_NE(pane->rows_with_colours()[1].find("\x1b[38;2;255;255;255m"), std::string::npos)
+        << "the help text is white, in 24-bit colour as COLORTERM says: " << pane->rows_with_colours()[1];
+
+    // The cursor box (160, 100)-(164, 104) lights the lower half of cell (13, 21) and the upper of (14, 21).
+    EXPECT_TRUE(settled(13, 21, U"\u2584") && settled(14, 21, U"\u2580")) << pane->shown();
+    press("Space");  // the pen up: the box moves and draws nothing
+    press("Right");
+    press("Right");
+    EXPECT_TRUE(settled(13, 22, U"\u2584") && settled(14, 22, U"\u2580") && settled(13, 21, U" ")) << pane->shown();
+
+    press("Space");  // the pen down, tool 2 (a full box): two tiles stamped, at x = 172 and 176
+    press("+");
+    press("Right");
+    press("Right");
+    press("Space");
+    for (int step = 0; step < 4; ++step) press("Right");
+    EXPECT_TRUE(settled(13, 22, U"\u2597") && settled(13, 23, U"\u2596")) << "the two full boxes:\n" << pane->shown();
+    EXPECT_TRUE(settled(22, 75, U"\u2584")) << "their model pixels, at (595, 175) and (596, 175):\n" << pane->shown();
+    pane->send_keys("q");
+    EXPECT_EQ(status(), 0) << pane->shown();
     expect_terminal_as_it_was(*pane);
 }
 

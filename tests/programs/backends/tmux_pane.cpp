@@ -40,6 +40,13 @@ std::vector<std::string> TmuxPane::rows() const {
     return lines;
 }
 
+std::vector<std::string> TmuxPane::rows_with_colours() const {
+    std::vector<std::string> lines;
+    std::istringstream text(tmux("capture-pane -p -e"));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
 std::string TmuxPane::shown() const {
     std::string out;
     for (const std::string& line : rows()) out += "|" + line + "\n";

@@ -28,6 +28,8 @@ public:
     void send_keys(const std::string& keys);
     // The pane's rows as text, trailing blanks cut.
     std::vector<std::string> rows() const;
+    // The pane's rows with the escape sequences of their colours (capture-pane -e).
+    std::vector<std::string> rows_with_colours() const;
     // The whole pane as one text, for failure messages.
     std::string shown() const;
     // The rows run together, so a line the terminal wrapped reads whole.

@@ -4,6 +4,8 @@
 // would, and without a desktop or a sound device the program says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "background_program.h"
 #include "program_run.h"
 #include "virtual_desktop.h"
@@ -187,16 +189,28 @@ TEST_F(Window, TheCreditsBannerStaysInTheWindowUntilAKeyIsPressed) {
     EXPECT_EQ(credits.wait_for_exit(10s), 0) << credits.error_output();
 }
 
-TEST(WindowWithoutDesktop, EndsWithAMessageNamingTheScriptedMachine) {
-    TemporaryDirectory directory;
-    ChildProcess program(launch_in(probe,
-                                   {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                                    {"SDL_VIDEODRIVER", std::nullopt}, {"QUILLWORK_DISPLAY", "window"}},
-                                   directory.path()));
-    ASSERT_EQ(program.wait_for_exit(10s), 1);
-    const std::string said = program.error_output();
-    EXPECT_NE(said.find("needs a desktop"), std::string::npos) << said;
-    EXPECT_NE(said.find("QUILLWORK_DISPLAY=headless"), std::string::npos) << said;
+TEST(WindowWithoutDesktop, EndsAtStartWithAMessageSayingWhatWorks) {
+    struct Case {
+        const char* display;  // DISPLAY, or none
+        const char* quillwork_display;
+        const char* reason;
+    };
+    for (const Case& c : {Case{nullptr, "window", "(neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+                          Case{":77", "window", "(DISPLAY=:77 cannot be reached)"},
+                          Case{":77", nullptr, "(DISPLAY=:77 cannot be reached, and standard input and output are not a terminal)"}}) {
+        TemporaryDirectory directory;
+        Environment environment = {{"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+        environment.emplace_back("DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt);
+        environment.emplace_back("QUILLWORK_DISPLAY",
+                                 c.quillwork_display ? std::optional<std::string>(c.quillwork_display) : std::nullopt);
+        ChildProcess program(launch_in(probe, environment, directory.path()));
+        ASSERT_EQ(program.wait_for_exit(10s), 1) << c.reason;
+        const std::string said = program.error_output();
+        EXPECT_EQ(said.find("probe: no window can be opened " + std::string(c.reason)), 0u) << said;
+        for (const char* way : {"a desktop", "ssh -X", "sixel or kitty graphics", "any UTF-8 terminal", "QUILLWORK_SCREEN"})
+            EXPECT_NE(said.find(way), std::string::npos) << "the message leaves out " << way << ":\n" << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line, without SDL's or Xlib's own:\n" << said;
+    }
 }
 
 }  // namespace

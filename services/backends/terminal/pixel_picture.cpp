@@ -1,0 +1,144 @@
+// Laying the graphics screen out in terminal pixels and finding what changed. Changes are
+// found per character cell the scaled picture covers, then joined: along a row across gaps of
+// a cell or two (a picture's header costs more than a few cells' pixels), and down while the
+// rows below change over the same columns.
+#include "pixel_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace quillwork {
+
+namespace {
+
+constexpr double monitor_shape = 4.0 / 3.0;
+constexpr double shape_tolerance = 0.2;  // |ln(shape / 4:3)|: 1.6 (640×400) is inside, 1.07 is not
+constexpr int largest_factor = 16;
+constexpr int joined_gap = 2;  // unchanged cells between two changes that one picture still covers
+
+struct CellRun {
+    int first, last;  // columns from 0
+    int top, bottom;  // rows from 0
+};
+
+}  // namespace
+
+PictureScale choose_scale(int width, int height, PixelSize room) {
+    PictureScale best;
+    double best_error = 0;
+    long best_area = 0;
+    bool best_inside = false;
+    for (int x = 1; x <= largest_factor && width * x <= room.width; ++x)
+        for (int y = 1; y <= largest_factor && height * y <= room.height; ++y) {
+            const double error = std::abs(std::log(static_cast<double>(width * x) / (height * y) / monitor_shape));
+            const long area = static_cast<long>(width * x) * (height * y);
+            const bool inside = error <= shape_tolerance;
+            const bool better = !best.fits() || (inside && !best_inside) ||
+                                (inside && best_inside && (area > best_area || (area == best_area && error < best_error))) ||
+                                (!inside && !best_inside && (error < best_error || (error == best_error && area > best_area)));
+            if (better) {
+                best = {x, y};
+                best_error = error;
+                best_area = area;
+                best_inside = inside;
+            }
+        }
+    return best;
+}
+
+bool PixelPicture::lay_out(const Screen& screen, PixelSize cell, int columns, int rows, PixelSize limit) {
+    PixelSize room{cell.width * columns, cell.height * (rows - 1)};
+    if (limit.known()) room = {std::min(room.width, limit.width), std::min(room.height, limit.height)};
+    const PictureScale scale = choose_scale(screen.pixel_width(), plane_height, room);
+    if (!scale.fits()) return false;
+    if (scale.x != picture_.scale.x || scale.y != picture_.scale.y || cell.width != cell_.width ||
+        cell.height != cell_.height || screen.mode != mode_)
+        known_ = false;
+    picture_.scale = scale;
+    picture_.width = screen.pixel_width();
+    picture_.palette = palette_for(screen.mode);
+    cell_ = cell;
+    mode_ = screen.mode;
+    columns_ = (picture_.scaled_width() + cell.width - 1) / cell.width;
+    rows_ = (picture_.scaled_height() + cell.height - 1) / cell.height;
+    return true;
+}
+
+// The screen as shown: its plane, and the PC's text cursor (the cell's two bottom lines in the
+// text colour) where line input waits. It does not blink: a blink would be a picture each time.
+void PixelPicture::take_view(const Screen& screen) {
+    std::memcpy(picture_.pixels.data(), screen.pixels.data(), picture_.pixels.size());
+    if (!screen.input_cursor) return;
+    const CellPosition at = *screen.input_cursor;
+    const int cell_width = screen.cell_width();
+    for (int line = 6; line < 8; ++line)
+        std::memset(picture_.pixels.data() + ((at.row - 1) * 8 + line) * plane_width + (at.column - 1) * cell_width,
+                    screen.mode == 1 ? 3 : 1, static_cast<std::size_t>(cell_width));
+}
+
+std::vector<PixelRect> PixelPicture::changes(const Screen& screen) {
+    take_view(screen);
+    std::vector<std::uint8_t> dirty(static_cast<std::size_t>(columns_) * rows_, known_ ? 0 : 1);
+    const int sx = picture_.scale.x, sy = picture_.scale.y;
+    if (known_)
+        for (int y = 0; y < plane_height; ++y) {
+            const std::uint8_t* now = picture_.pixels.data() + y * plane_width;
+            const std::uint8_t* before = shown_.data() + y * plane_width;
+            if (std::memcmp(now, before, static_cast<std::size_t>(picture_.width)) == 0) continue;
+            const int top = y * sy / cell_.height, bottom = ((y + 1) * sy - 1) / cell_.height;
+            for (int x = 0; x < picture_.width; ++x) {
+                if (now[x] == before[x]) continue;
+                const int left = x * sx / cell_.width, right = ((x + 1) * sx - 1) / cell_.width;
+                for (int row = top; row <= bottom; ++row)
+                    std::fill_n(dirty.begin() + row * columns_ + left, right - left + 1, std::uint8_t{1});
+            }
+        }
+    std::memcpy(shown_.data(), picture_.pixels.data(), shown_.size());
+    known_ = true;
+
+    std::vector<CellRun> open, done;
+    for (int row = 0; row < rows_; ++row) {
+        std::vector<CellRun> runs;
+        const std::uint8_t* line = dirty.data() + row * columns_;
+        for (int column = 0; column < columns_;) {
+            if (!line[column]) {
+                ++column;
+                continue;
+            }
+            CellRun run{column, column, row, row};
+            for (int next = column + 1; next < columns_ && next <= run.last + joined_gap + 1; ++next)
+                if (line[next]) run.last = next;
+            runs.push_back(run);
+            column = run.last + 1;
+        }
+        std::vector<CellRun> still_open;
+        for (CellRun& run : runs) {
+            const auto above = std::find_if(open.begin(), open.end(), [&](const CellRun& o) {
+                return o.first == run.first && o.last == run.last;
+            });
+            if (above != open.end()) {
+                run.top = above->top;
+                open.erase(above);
+            }
+            still_open.push_back(run);
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        open = std::move(still_open);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+
+    std::vector<PixelRect> rects;
+    for (const CellRun& run : done) {
+        const int x = run.first * cell_.width, y = run.top * cell_.height;
+        rects.push_back({x, y, std::min((run.last + 1) * cell_.width, picture_.scaled_width()) - x,
+                         std::min((run.bottom + 1) * cell_.height, picture_.scaled_height()) - y, run.top + 1,
+                         run.first + 1});
+    }
+    std::sort(rects.begin(), rects.end(), [](const PixelRect& a, const PixelRect& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    return rects;
+}
+
+}  // namespace quillwork

@@ -1,0 +1,42 @@
+// The graphics screens on the terminal, the way the terminal allows: the exact picture in
+// sixel or kitty graphics where it fits the terminal's pixels, else character cells.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cell_picture.h"
+#include "kitty_images.h"
+#include "pixel_picture.h"
+#include "terminal_probe.h"
+
+namespace quillwork {
+
+class TerminalPicture {
+public:
+    TerminalPicture(const TerminalAbilities& abilities, ColourDepth depth);
+
+    // The bytes that bring a `columns`×`rows` terminal showing the last paint up to `screen`
+    // (a graphics mode): only the parts that changed.
+    std::string paint(const Screen& screen, int columns, int rows);
+    // Where the terminal's own cursor is to show line input, if the way painted shows it so
+    // (character cells; the pixel ways draw the PC's cursor into the picture).
+    std::optional<CellPosition> cursor(const Screen& screen) const;
+    // The terminal's contents are unknown: the next paint clears it and paints everything.
+    void forget() { known_ = false; }
+    // The bytes that take the picture away before the text screen comes back.
+    std::string leave();
+    // The way the last paint used: "sixel", "kitty" or "cells".
+    std::string_view way() const { return graphics_name(painted_with_); }
+
+private:
+    TerminalAbilities abilities_;
+    PixelPicture pixels_;
+    KittyImages kitty_;
+    CellPicture cells_;
+    TerminalGraphics painted_with_ = TerminalGraphics::cells;
+    bool known_ = false;
+};
+
+}  // namespace quillwork

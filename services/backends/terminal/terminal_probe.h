@@ -1,0 +1,62 @@
+// What the terminal can show, asked of the terminal itself at start: the kitty graphics
+// protocol's query and the primary device attributes (a 4 among them: sixel), its cell size in
+// pixels, and a sixel terminal's largest picture. The answers never reach the program as keys;
+// keys typed meanwhile do, in order.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillwork {
+
+enum class TerminalGraphics { cells, sixel, kitty };
+
+// "cells", "sixel", "kitty".
+std::string_view graphics_name(TerminalGraphics graphics);
+// The way named by QUILLWORK_TERMINAL_GRAPHICS ("sixel", "kitty", "cells"), or nullopt.
+std::optional<TerminalGraphics> graphics_named(std::string_view name);
+
+struct PixelSize {
+    int width = 0;  // pixels; 0: not known
+    int height = 0;
+    bool known() const { return width > 0 && height > 0; }
+};
+
+struct TerminalAbilities {
+    TerminalGraphics graphics = TerminalGraphics::cells;
+    PixelSize cell;           // one character cell, as the terminal says (unknown: not said)
+    PixelSize largest_sixel;  // the largest sixel picture the terminal shows (unknown: no limit said)
+    std::string typed;        // bytes that came in with the answers and are no answer: keys
+    bool answered = false;    // the terminal answered the device attributes
+};
+
+// Reads a terminal's answers out of the bytes it sends: graphics replies, device attributes,
+// cell and window sizes, the sixel limit; every other byte is kept as typed.
+class ReplyReader {
+public:
+    explicit ReplyReader(int columns = 0, int rows = 0) : columns_(columns), rows_(rows) {}
+    void feed(std::string_view bytes);
+    // The device attributes came: every answer asked for before them has come too.
+    bool fence_seen() const { return fence_seen_; }
+    void reset_fence() { fence_seen_ = false; }
+    // What the answers said; an unfinished answer at the end counts as typed bytes.
+    TerminalAbilities abilities() const;
+
+private:
+    std::size_t take_answer(std::string_view bytes);  // bytes of one answer at the start, 0: none
+    std::string held_;
+    TerminalAbilities found_;
+    int columns_, rows_;
+    bool fence_seen_ = false;
+    bool kitty_ok_ = false;
+    bool sixel_ = false;
+};
+
+// Asks the terminal on standard output and reads standard input (raw already) for its answers,
+// for at most `patience` in all. With `forced` the way is not asked, only the sizes if need be.
+TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced,
+                                 std::chrono::milliseconds patience = std::chrono::milliseconds(200));
+
+}  // namespace quillwork

@@ -1,0 +1,104 @@
+// The test's own terminal: forkpty gives the program a controlling terminal whose other end
+// the test holds, so it sees every byte the back-end writes and decides every byte it reads.
+#include "pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <vector>
+
+namespace quillwork::testing {
+
+PtyTerminal::PtyTerminal(const std::string& executable, const Environment& environment, const std::filesystem::path& directory,
+                         int columns, int rows, int pixel_width, int pixel_height) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), static_cast<unsigned short>(pixel_width),
+                 static_cast<unsigned short>(pixel_height)};
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+        if (::chdir(directory.c_str()) != 0) ::_exit(126);
+        for (const auto& [name, value] : environment) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        ::alarm(120);  // a hung program fails its test instead of the whole run
+        ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtyTerminal::~PtyTerminal() {
+    if (!status_ && pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int ignored = 0;
+        ::waitpid(pid_, &ignored, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+}
+
+void PtyTerminal::read_some(int timeout_ms) {
+    pollfd output{master_, POLLIN, 0};
+    if (::poll(&output, 1, timeout_ms) <= 0) return;
+    char bytes[65536];
+    while (true) {
+        const ssize_t got = ::read(master_, bytes, sizeof bytes);
+        if (got <= 0) return;  // EAGAIN, or EIO once the program has gone
+        output_.append(bytes, static_cast<std::size_t>(got));
+    }
+}
+
+bool PtyTerminal::read_until(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done(output_)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        read_some(20);
+    }
+    return true;
+}
+
+void PtyTerminal::read_for(std::chrono::milliseconds length) {
+    const auto deadline = std::chrono::steady_clock::now() + length;
+    while (std::chrono::steady_clock::now() < deadline) read_some(20);
+}
+
+void PtyTerminal::type(const std::string& bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const ssize_t written = ::write(master_, bytes.data() + at, bytes.size() - at);
+        if (written > 0) {
+            at += static_cast<std::size_t>(written);
+        } else if (errno == EAGAIN) {
+            read_some(20);  // the program writes back first: make room
+        } else {
+            return;
+        }
+    }
+}
+
+std::optional<int> PtyTerminal::wait_for_exit(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!status_) {
+        read_some(0);  // a program blocked on a full terminal would never end
+        int wait_status = 0;
+        const pid_t reaped = ::waitpid(pid_, &wait_status, WNOHANG);
+        if (reaped == pid_) {
+            status_ = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+            read_some(0);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        ::usleep(10000);
+    }
+    return status_;
+}
+
+}  // namespace quillwork::testing

@@ -1,0 +1,47 @@
+// A terminal played by the test itself: a program on a pseudo-terminal of a given size in
+// cells and pixels, whose output the test reads (and may answer) and whose keys it types.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "child_process.h"
+
+namespace quillwork::testing {
+
+class PtyTerminal {
+public:
+    // Starts `executable` in `directory` with `environment` changed as asked, on a terminal of
+    // `columns`×`rows` cells and `pixel_width`×`pixel_height` pixels (0: the terminal does not say).
+    PtyTerminal(const std::string& executable, const Environment& environment, const std::filesystem::path& directory,
+                int columns, int rows, int pixel_width = 0, int pixel_height = 0);
+    ~PtyTerminal();  // kills and reaps a program still running
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    // Reads what the program writes until `done` holds of all read so far, or `limit` passes.
+    bool read_until(const std::function<bool(const std::string&)>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Reads for `length` whatever comes.
+    void read_for(std::chrono::milliseconds length);
+    // Everything the program wrote so far.
+    const std::string& output() const { return output_; }
+    // Sends bytes as the terminal would: typed keys, or answers to the program's queries.
+    void type(const std::string& bytes);
+    // The exit status (128 + signal), or nullopt while the program still runs after `limit`.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+private:
+    void read_some(int timeout_ms);
+    pid_t pid_ = -1;
+    int master_ = -1;
+    std::string output_;
+    std::optional<int> status_;
+};
+
+}  // namespace quillwork::testing

@@ -1,0 +1,187 @@
+// The graphics screens on a terminal the test plays itself through a pseudo-terminal: the
+// terminal is asked what it can show and answers as a sixel terminal, a kitty terminal, a plain
+// one, or not at all, and the program paints that way, with no answer (early or late) reaching
+// it as a key; QUILLWORK_TERMINAL_GRAPHICS overrides the answer. And the kitty pictures,
+// decoded by the test, are the scripted machine's pixels exactly, a cursor step sending only
+// its changed cells.
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+#include "pty_terminal.h"
+#include "terminal_model.h"
+
+namespace quillwork::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string probe = QUILLWORK_BACKENDS_PROBE;
+constexpr int columns = 100, rows = 30, cell_width = 8, cell_height = 16;
+constexpr std::string_view device_attributes_query = "\x1b[c";
+constexpr std::string_view kitty_query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+const std::string f12 = "\x1b[24~";
+
+Environment terminal_settings(Environment extra = {}) {
+    Environment environment = {{"QUILLWORK_DISPLAY", "terminal"}, {"QUILLWORK_TERMINAL_GRAPHICS", std::nullopt},
+                               {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+                               {"SDL_AUDIODRIVER", "dummy"}, {"QUILLWORK_STATS", "stats.txt"},
+                               {"QUILLWORK_SCREEN", "final.txt"}, {"COLORTERM", std::nullopt}, {"TERM", "xterm"}};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
+int count_of(const std::string& text, std::string_view part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+std::string stats_line(const std::filesystem::path& path, const std::string& name) {
+    const std::string stats = file_bytes(path);
+    const std::size_t at = stats.find(name + " ");
+    if (at == std::string::npos) return "";
+    return stats.substr(at + name.size() + 1, stats.find('\n', at) - at - name.size() - 1);
+}
+
+struct Answer {
+    const char* terminal;
+    std::optional<std::string> forced;  // QUILLWORK_TERMINAL_GRAPHICS
+    bool asked;                         // whether the program asks which way at all
+    std::string first_answer;           // to the kitty query and the device attributes
+    std::string second_answer;          // to a sixel terminal's second question, if it comes
+    std::string late_answer;            // what comes long after, as from a slow link
+    std::string way;                    // what the program paints with
+    std::string painted;                // bytes of that way
+};
+
+const Answer answers[] = {
+    {"a sixel terminal", std::nullopt, true, "\x1b[?62;4;22c", "\x1b[?2;0;1000;1000S\x1b[?62;4;22c", "", "sixel", "\x1bP9;1;0q"},
+    {"a kitty terminal", std::nullopt, true, "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "", "", "kitty", "\x1b_Ga=T"},
+    {"a terminal of text only", std::nullopt, true, "\x1b[?1;2c", "", "\x1b_Gi=31;OK\x1b\\", "cells", "\u2580"},
+    {"a terminal that never answers", std::nullopt, true, "", "", "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c\x1b[6;16;8t", "cells",
+     "\u2580"},
+    {"a sixel terminal told to use cells", "cells", false, "", "", "", "cells", "\u2580"},
+    {"a silent terminal told to use kitty", "kitty", false, "", "", "", "kitty", "\x1b_Ga=T"},
+};
+
+class TerminalGraphics : public ::testing::TestWithParam<Answer> {
+protected:
+    TemporaryDirectory directory;
+};
+
+TEST_P(TerminalGraphics, TheTerminalIsAskedAndAnswersNeverReachTheProgram) {
+    const Answer& answer = GetParam();
+    Environment extra;
+    if (answer.forced) extra.emplace_back("QUILLWORK_TERMINAL_GRAPHICS", *answer.forced);
+    PtyTerminal terminal(probe, terminal_settings(extra), directory.path(), columns, rows, columns * cell_width,
+                         rows * cell_height);
+    TerminalModel model(columns, rows, cell_width, cell_height);
+    const auto shows = [&](const std::string& text) {
+        return terminal.read_until([&](const std::string& out) {
+            model = TerminalModel(columns, rows, cell_width, cell_height);
+            model.feed(out);
+            return model.row_text(1) == "PROBE" && model.row_text(2) == text;
+        });
+    };
+    if (answer.asked) {
+        ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find(device_attributes_query) != std::string::npos; }))
+            << "the terminal was not asked";
+        EXPECT_LT(terminal.output().find(kitty_query), terminal.output().find(device_attributes_query))
+            << "the kitty query comes before the device attributes";
+    }
+    terminal.type("a");  // typed before the terminal answers: a key like any other
+    const auto answered_at = std::chrono::steady_clock::now();
+    terminal.type(answer.first_answer);
+    if (!answer.second_answer.empty()) {
+        ASSERT_TRUE(terminal.read_until([](const std::string& out) { return count_of(out, device_attributes_query) == 2; }))
+            << "a sixel terminal is asked its largest picture";
+        EXPECT_NE(terminal.output().find("\x1b[?2;1;0S"), std::string::npos);
+        terminal.type(answer.second_answer);
+    }
+    ASSERT_TRUE(shows("97")) << "the key typed while the terminal was asked is lost";
+    EXPECT_LT(std::chrono::steady_clock::now() - answered_at, 2s) << "the screen came late after the asking";
+    terminal.type(answer.late_answer);
+    terminal.type("b");
+    ASSERT_TRUE(shows("97 98")) << "a late answer reached the program as keys: " << model.row_text(2);
+    terminal.read_for(200ms);
+    model = TerminalModel(columns, rows, cell_width, cell_height);
+    model.feed(terminal.output());
+    EXPECT_EQ(model.row_text(2), "97 98");
+
+    const std::size_t before_graphics = terminal.output().size();
+    terminal.type("G");
+    EXPECT_TRUE(terminal.read_until([&](const std::string& out) { return out.find(answer.painted, before_graphics) != std::string::npos; }))
+        << "no " << answer.way << " painting after G";
+    terminal.type("Q");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+    EXPECT_EQ(stats_line(directory / "stats.txt", "terminal_graphics"), answer.way);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGraphics, ::testing::ValuesIn(answers), [](const auto& info) {
+    std::string name;
+    for (const char c : std::string(info.param.terminal)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
+
+TEST(TerminalGraphicsSetting, AnUnknownWayIsRefusedAtStart) {
+    TemporaryDirectory directory;
+    PtyTerminal terminal(probe, terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "ascii"}}), directory.path(), columns, rows);
+    EXPECT_EQ(terminal.wait_for_exit(), 1);
+    EXPECT_NE(terminal.output().find("QUILLWORK_TERMINAL_GRAPHICS=ascii is not a way to show graphics; give sixel, kitty or cells"),
+              std::string::npos)
+        << terminal.output();
+}
+
+// Types each key and then F12, and waits for F12's screenshot: the program has then taken
+// the key and every one before it. `shots` counts the screenshots taken so far.
+void type_in_step(PtyTerminal& terminal, const std::filesystem::path& directory, const std::vector<std::string>& keys,
+                  int& shots) {
+    for (const std::string& key : keys) {
+        terminal.type(key);
+        terminal.type(f12);
+        ++shots;
+        const std::string shot = "tilepad-" + std::string(shots < 10 ? "00" : "0") + std::to_string(shots) + ".png";
+        ASSERT_TRUE(terminal.read_until([&](const std::string&) { return std::filesystem::exists(directory / shot); }))
+            << "no screenshot " << shot;
+    }
+    terminal.read_for(300ms);  // the frame after the last key
+}
+
+TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixels) {
+    TemporaryDirectory directory;
+    const auto reference = run_headless("tilepad", "{right}{right}{down}+{right}{tab}{down}{down}{wait 1}");
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "kitty"}}),
+                         directory.path(), columns, rows, columns * cell_width, rows * cell_height);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1b_Ga=T") != std::string::npos; }));
+    terminal.read_for(300ms);
+    const std::size_t first_picture = terminal.output().size();
+    int shots = 0;
+    type_in_step(terminal, directory.path(), {"\x1b[C"}, shots);
+    const std::size_t one_step = terminal.output().size() - first_picture;
+    type_in_step(terminal, directory.path(), {"\x1b[C", "\x1b[B", "+", "\x1b[C", "\t", "\x1b[B", "\x1b[B"}, shots);
+
+    TerminalModel model(columns, rows, cell_width, cell_height);
+    model.feed(terminal.output());
+    EXPECT_EQ(model.fault(), "");
+    // 640×200 in 800×464 pixels (a row kept free at the bottom): whole factors 1 across, 2 down.
+    const Dump& expected = reference.screen;
+    int wrong = 0;
+    std::string first_wrong;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const long wanted = expected.pixel(x, y / 2) ? 0xFFFFFF : 0x000000;
+            if (model.picture_pixel(x, y) != wanted && ++wrong == 1)
+                first_wrong = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    EXPECT_EQ(wrong, 0) << "pixels differ from the scripted machine's, first at " << first_wrong;
+    EXPECT_EQ(model.picture_pixel(640, 0), -1) << "the picture is 640 terminal pixels wide";
+    EXPECT_EQ(model.picture_pixel(0, 400), -1) << "and 400 high";
+    EXPECT_LT(model.images(), 40) << "images no cell shows any more are deleted";
+    EXPECT_LT(one_step * 10, first_picture) << "a cursor step sends its changed cells, not the picture: " << one_step
+                                            << " bytes against " << first_picture;
+    terminal.type("q");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+}
+
+}  // namespace
+}  // namespace quillwork::testing
