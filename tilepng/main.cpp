@@ -54,7 +54,8 @@ int export_picture(const tilepng::Request& request) {
         const std::string_view cause = tilepng::cause_of(*error);
         return report(request.picture_path, error->message() + (cause.empty() ? "" : " (" + std::string(cause) + ")"));
     }
-    if (const auto problem = tilepng::write_image(request.image_path, machine.screen, request.scale))
+    const auto shape = request.monitor_shape ? quillwork::PixelShape::monitor : quillwork::PixelShape::square;
+    if (const auto problem = tilepng::write_image(request.image_path, machine.screen, request.scale, shape))
         return report(request.image_path, "cannot write the image: " + *problem);
     return written;
 }
