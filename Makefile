@@ -62,6 +62,7 @@ install: build
 # The Debian package BUILD/quillwork_VERSION_ARCH.deb, checked by lintian.
 deb: build
 	tools/install-deps deb
+	rm -f $(BUILD)/quillwork_*.deb
 	cd $(BUILD) && cpack -G DEB
 	lintian --fail-on error $(BUILD)/quillwork_*.deb
 
