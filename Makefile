@@ -1,5 +1,5 @@
-# The two set-up commands of the README: `make run` and `make test`. Both install what is
-# missing (tools/install-deps), configure with CMake and Ninja, and build.
+# The two set-up commands of the README: `make run` and `make test`. Each target installs what
+# it uses (tools/install-deps), configures with CMake and Ninja only what it builds, and builds.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 MAIN_PROGRAM ?= tilepad
@@ -10,48 +10,61 @@ UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test bench fuzz install screenshots clean
+# The programs alone; the tests and the benchmarks only for the targets that run them.
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DQUILLWORK_TESTS=OFF -DQUILLWORK_BENCH=OFF
+
+.PHONY: all build run test bench fuzz install deb screenshots clean
 
 all: build
 
 build:
 	tools/install-deps build
-	cmake -S . -B $(BUILD) -G Ninja
+	$(CONFIGURE)
 	cmake --build $(BUILD)
 
 run: build
 	./$(BUILD)/$(MAIN_PROGRAM)
 
 # The whole suite twice: the normal build, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# UndefinedBehaviorSanitizer, where any report fails the run. Each pass ends with its counts.
 test:
 	tools/install-deps test
-	cmake -S . -B $(BUILD) -G Ninja
+	$(CONFIGURE) -DQUILLWORK_TESTS=ON
 	cmake --build $(BUILD)
-	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUILLWORK_SANITIZE=ON
+	tools/run-tests "plain build" $(BUILD) -j $$(nproc)
+	@echo
+	@echo "== sanitizers: building again under AddressSanitizer and UndefinedBehaviorSanitizer in $(SANITIZE_BUILD)/, then every test"
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUILLWORK_SANITIZE=ON -DQUILLWORK_TESTS=ON -DQUILLWORK_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=$(LSAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
-	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $$(nproc)
+	  tools/run-tests sanitizers $(SANITIZE_BUILD) -j $$(nproc)
 
 # The side-by-side benchmarks, printed as one table (and kept in BUILD/bench/table.md).
 bench:
 	tools/install-deps bench
-	cmake -S . -B $(BUILD) -G Ninja
+	$(CONFIGURE) -DQUILLWORK_BENCH=ON
 	cmake --build $(BUILD) --target quillwork_bench tilepad whirl640
 	/usr/bin/python3 bench/compare.py $(BUILD) --markdown $(BUILD)/bench/table.md
 
 # Every fuzz target for FUZZ_SECONDS each, under ASan and UBSan (clang's libFuzzer).
 fuzz:
 	tools/install-deps fuzz
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQUILLWORK_FUZZ=ON -DQUILLWORK_TESTS=OFF
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DQUILLWORK_FUZZ=ON -DQUILLWORK_TESTS=OFF -DQUILLWORK_BENCH=OFF
 	cmake --build $(FUZZ_BUILD)
 	tools/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The programs to PREFIX/bin, their man pages to PREFIX/share/man and the docs to
-# PREFIX/share/doc/quillwork; PREFIX defaults to CMake's (/usr/local).
+# The programs to PREFIX/bin, their man pages to PREFIX/share/man, the docs to
+# PREFIX/share/doc/quillwork, the desktop entries, the picture file's MIME type and the icons
+# to PREFIX/share; PREFIX defaults to CMake's (/usr/local).
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# The Debian package BUILD/quillwork_VERSION_ARCH.deb, checked by lintian.
+deb: build
+	tools/install-deps deb
+	rm -f $(BUILD)/quillwork_*.deb
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/quillwork_*.deb
 
 # The README's pictures again, from the key scripts in docs/screenshots/.
 screenshots: build

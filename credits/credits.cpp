@@ -44,4 +44,12 @@ void show_credits() {
 
 }  // namespace
 
-int main() { return quillwork::run_program("credits", show_credits); }
+int main(int argc, char** argv) {
+    return quillwork::run_program(
+        argc, argv,
+        {.name = "credits",
+         .main_routine = show_credits,
+         .summary = "Writes a banner framed in asterisks: the maker word in block letters and the names\n"
+                    "of the suite's two authors.\n",
+         .keys = "Keys: none; the banner asks for nothing.\n"});
+}

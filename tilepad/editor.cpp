@@ -44,6 +44,8 @@ constexpr std::array<std::string_view, 22> tool_names = {
     "16. BOTTOM LINE",
     "17. LEFT LINE  ",
     "18. RIGHT LINE    ",
+    // Tool 19 draws the vertical middle line and 20 the horizontal one, the other way round
+    // from these names: saved pictures hold the numbers, so names and patterns both stay.
     "19. MIDDLE LINE(H)",
     "20. MIDDLE LINE(V)",
     "21. + LINE        ",

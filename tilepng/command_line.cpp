@@ -1,4 +1,4 @@
-// Reading tilepng's arguments: one picture file, -o/--output IMAGE, --scale N, --model, and
+// Reading tilepng's arguments: one picture file, -o/--output IMAGE, --scale N, --model, --aspect, and
 // -h/--help and --version, which win over anything else. "--" ends the options, so a picture
 // whose name begins with "-" can be named. A repeated option keeps its last value.
 #include "command_line.h"
@@ -23,7 +23,7 @@ std::optional<int> scale_from(std::string_view text) {
 
 }  // namespace
 
-std::string_view usage_line() { return "Usage: tilepng PICTURE -o IMAGE.png [--scale N] [--model]\n"; }
+std::string_view usage_line() { return "Usage: tilepng PICTURE -o IMAGE.png [--scale N] [--model] [--aspect]\n"; }
 
 std::string help_text() {
     return std::string(usage_line()) +
@@ -35,11 +35,14 @@ std::string help_text() {
            "                      only once the new image is complete\n"
            "  --scale N           each screen pixel as N x N image pixels, 1 to 16 (default 1)\n"
            "  --model             also the editor's model box: one pixel a tile, under MODEL\n"
+           "  --aspect            the old monitor's 4:3 shape, as the window shows it: 640x480\n"
+           "                      times the scale, each pixel 2.4 times as tall as wide\n"
            "  -h, --help          this text\n"
            "  --version           the version\n"
            "\n"
            "Exit status: 0 the image is written; 1 the picture file could not be read or the\n"
-           "image not written (standard error says why); 2 a mistake in the arguments.\n";
+           "image not written (standard error says why); 2 a mistake in the arguments.\n"
+           "Manual page: man 1 tilepng\n";
 }
 
 CommandLine read_command_line(const std::vector<std::string>& arguments) {
@@ -76,6 +79,8 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
             request.scale = *scale;
         } else if (argument == "--model") {
             request.with_model = true;
+        } else if (argument == "--aspect") {
+            request.monitor_shape = true;
         } else {
             return UsageError{"unknown option '" + argument + "'"};
         }

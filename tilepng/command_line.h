@@ -14,6 +14,7 @@ struct Request {
     std::string image_path;    // the PNG to write, as given
     int scale = 1;             // image pixels per screen pixel, across and down: 1 to 16
     bool with_model = false;   // the editor's model box too
+    bool monitor_shape = false;  // the old monitor's 4:3 (640x480 times the scale), not square pixels
 };
 struct HelpWanted {};
 struct VersionWanted {};

@@ -28,7 +28,8 @@ void give_usual_permissions(int descriptor) {
 
 }  // namespace
 
-std::optional<std::string> write_image(const std::string& path, const quillwork::Screen& screen, int scale) {
+std::optional<std::string> write_image(const std::string& path, const quillwork::Screen& screen, int scale,
+                                       quillwork::PixelShape shape) {
     const std::filesystem::path target(path);
     std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".tilepng-XXXXXX")).string();
     const int descriptor = ::mkstemp(temporary.data());
@@ -36,7 +37,7 @@ std::optional<std::string> write_image(const std::string& path, const quillwork:
     give_usual_permissions(descriptor);
     ::close(descriptor);
 
-    if (!quillwork::write_png(temporary, screen, scale)) {
+    if (!quillwork::write_png(temporary, screen, scale, shape)) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return reason(error);

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "screen_state.h"
+#include "shared/dump.h"
 
 namespace tilepng {
 
-// Writes the screen's picture to `path` as a PNG, each pixel as `scale` × `scale` image pixels
-// (1 to 16). The image is written beside `path` and renamed onto it once complete, so a failure
-// leaves an older file of that name as it was. Gives the system's reason when it fails.
-std::optional<std::string> write_image(const std::string& path, const quillwork::Screen& screen, int scale);
+// Writes the screen's picture to `path` as a PNG at `scale` (1 to 16) in `shape` (square pixels
+// or the monitor's 4:3). The image is written beside `path` and renamed onto it once complete, so
+// a failure leaves an older file of that name as it was. Gives the system's reason when it fails.
+std::optional<std::string> write_image(const std::string& path, const quillwork::Screen& screen, int scale,
+                                       quillwork::PixelShape shape);
 
 }  // namespace tilepng

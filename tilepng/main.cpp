@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "code_page_437.h"
 #include "command_line.h"
-#include "file_name.h"
 #include "headless/headless.h"
 #include "image_file.h"
 #include "machine.h"
@@ -42,7 +42,8 @@ int export_picture(const tilepng::Request& request) {
     std::error_code ignored;
     if (std::filesystem::equivalent(request.picture_path, request.image_path, ignored))
         return report_misuse("the image '" + request.image_path + "' would replace the picture file itself");
-    const auto file_name = tilepng::machine_file_name(request.picture_path);
+    // The machine names files in code page 437, as the editor saved the typed name.
+    const auto file_name = quillwork::text_of_utf8(request.picture_path);
     if (!file_name) return report(request.picture_path, "the name holds a character that the machine's files cannot have");
 
     quillwork::MachineSettings settings;
@@ -53,7 +54,8 @@ int export_picture(const tilepng::Request& request) {
         const std::string_view cause = tilepng::cause_of(*error);
         return report(request.picture_path, error->message() + (cause.empty() ? "" : " (" + std::string(cause) + ")"));
     }
-    if (const auto problem = tilepng::write_image(request.image_path, machine.screen, request.scale))
+    const auto shape = request.monitor_shape ? quillwork::PixelShape::monitor : quillwork::PixelShape::square;
+    if (const auto problem = tilepng::write_image(request.image_path, machine.screen, request.scale, shape))
         return report(request.image_path, "cannot write the image: " + *problem);
     return written;
 }

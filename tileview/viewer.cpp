@@ -1,7 +1,8 @@
 // The picture viewer: asks for a picture file, frames the drawing area, shows the three words
 // and draws every tile record as it is read, then waits for any key. The file is read front to
 // back one field at a time, so a picture of any size takes no more memory than a small one.
-// A missing or damaged file ends the viewer with the services' error report.
+// A missing or damaged file ends the viewer with the services' error report. `tileview FILE`
+// shows FILE without asking: the services answer the name's line input with it.
 #include <array>
 #include <string>
 
@@ -50,4 +51,12 @@ void run_viewer() {
 
 }  // namespace
 
-int main() { return quillwork::run_program("tileview", run_viewer); }
+int main(int argc, char** argv) {
+    return quillwork::run_program(argc, argv,
+                                  {.name = "tileview",
+                                   .main_routine = run_viewer,
+                                   .summary = "Shows a picture file saved by tilepad: its frame, its three words and every tile.\n"
+                                              "Without PICTURE it asks for the file's name; with it, it shows that file.\n",
+                                   .keys = "Keys: any key ends it once the picture is shown.\n",
+                                   .argument = "PICTURE"});
+}

@@ -151,4 +151,13 @@ void next_colour() {
 
 }  // namespace
 
-int main() { return quillwork::run_program(program_name, run_whirl, "Q"); }
+int main(int argc, char** argv) {
+    constexpr const char* summary = two_colour ? "A line whose two ends bounce about the 640x200 two-colour screen, without end.\n"
+                                               : "A line whose two ends bounce about the 320x200 four-colour screen, without end.\n";
+    return quillwork::run_program(argc, argv,
+                                  {.name = program_name,
+                                   .main_routine = run_whirl,
+                                   .quit_key = "Q",
+                                   .summary = summary,
+                                   .keys = "Keys: any key starts; Q ends, S starts new lines, Space clears the screen.\n"});
+}

@@ -141,4 +141,12 @@ void run_word_tints() {
 
 }  // namespace wordtint
 
-int main() { return quillwork::run_program("wordtint", wordtint::run_word_tints); }
+int main(int argc, char** argv) {
+    return quillwork::run_program(
+        argc, argv,
+        {.name = "wordtint",
+         .main_routine = wordtint::run_word_tints,
+         .summary = "Flips typed nouns pixel by pixel into coloured boxes with random tones on the 320x200\n"
+                    "screen, paints a tiled backdrop, and loads and saves its noun groups.\n",
+         .keys = "Keys: it asks its questions one by one; any key ends the show.\n"});
+}

@@ -22,4 +22,8 @@ void append_utf8(std::string& out, char32_t character);
 // Turns code page 437 bytes into UTF-8 (for file names and the terminal).
 std::string utf8_of_text(std::string_view text);
 
+// The way back, for a file name from the command line: UTF-8 into code page 437 bytes. None
+// when the text is not UTF-8 or holds a character that code page 437 lacks.
+std::optional<std::string> text_of_utf8(std::string_view utf8);
+
 }  // namespace quillwork

@@ -1,11 +1,30 @@
 // Conversions between code page 437 and UTF-8 for dumps, key scripts, file names and the
-// terminal.
+// terminal. Only well-formed UTF-8 turns into code page 437, each character one it shows.
 #include <string_view>
 #include <unordered_map>
 
 #include "code_page_437.h"
 
 namespace quillwork {
+
+namespace {
+
+// The character that begins at `at`, moving `at` past it; none for a malformed sequence.
+std::optional<char32_t> next_character(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80) return lead;
+    const int length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || at + static_cast<std::size_t>(length - 1) > text.size()) return std::nullopt;
+    char32_t character = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at++]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        character = (character << 6) | (next & 0x3F);
+    }
+    return character;
+}
+
+}  // namespace
 
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -47,6 +66,18 @@ std::optional<std::uint8_t> code_of_character(char32_t character) {
     const auto found = codes.find(character);
     if (found == codes.end()) return std::nullopt;
     return found->second;
+}
+
+std::optional<std::string> text_of_utf8(std::string_view utf8) {
+    std::string text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto character = next_character(utf8, at);
+        if (!character) return std::nullopt;
+        const auto code = code_of_character(*character);
+        if (!code) return std::nullopt;
+        text += static_cast<char>(*code);
+    }
+    return text;
 }
 
 }  // namespace quillwork

@@ -1,8 +1,10 @@
 // Line input with echo: the prompt, typing with Backspace, Enter; the answer checked against
-// its target, and "Redo from start" with the prompt again when it does not fit.
+// its target, and "Redo from start" with the prompt again when it does not fit. A program's
+// argument answers its first text line input instead of the keyboard.
 #include <cfloat>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "machine.h"
 #include "number_scan.h"
@@ -98,9 +100,21 @@ auto read_line(std::string_view prompt, QuestionMark question, StayOnLine stay, 
     }
 }
 
+// The answer given on the command line: the screen shows it as typed, and it is taken whole,
+// commas and outer blanks too, since no typing rules stood between the user and the answer.
+std::string answer_as_typed(std::string_view prompt, QuestionMark question, StayOnLine stay, const std::string& answer) {
+    write_text(prompt, LineEnd::no);
+    if (question == QuestionMark::yes) write_text("? ", LineEnd::no);
+    write_text(answer, LineEnd::no);
+    if (stay == StayOnLine::no) line_end(machine().screen);
+    return answer;
+}
+
 }  // namespace
 
 std::string read_line_text(std::string_view prompt, QuestionMark question, StayOnLine stay) {
+    Machine& m = machine();
+    if (m.given_answer) return answer_as_typed(prompt, question, stay, *std::exchange(m.given_answer, std::nullopt));
     return read_line(prompt, question, stay, text_answer);
 }
 

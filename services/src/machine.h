@@ -58,6 +58,9 @@ public:
     std::uint32_t random_state = 0x050000;
     int startup_mode = 0;
     int startup_columns = 80;
+    // The program's argument (tileview's picture file), taken as the answer to its first text
+    // line input, as if typed there.
+    std::optional<std::string> given_answer;
 
     Backend& backend() { return *backend_; }
     const MachineSettings& settings() const { return settings_; }

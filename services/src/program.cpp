@@ -2,12 +2,14 @@
 // fatal-error report ("Error 53 occurred in tileview", "Hit any key to return to system").
 #include "quillwork/program.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
 #include "backends.h"
+#include "command_line.h"
 #include "headless/key_script.h"
 #include "machine.h"
 #include "quillwork/screen.h"
@@ -143,7 +145,10 @@ std::optional<ServiceError> catch_service_error(const std::function<void()>& act
     }
 }
 
-int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key) {
+namespace {
+
+int run_machine(std::string_view program_name, void (*main_routine)(), std::string_view quit_key,
+                std::optional<std::string> given_answer) {
     std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
     try {
         MachineSettings settings;
@@ -155,6 +160,7 @@ int run_program(std::string_view program_name, void (*main_routine)(), std::stri
         const DisplaySettings display{setting("QUILLWORK_DISPLAY"), setting("QUILLWORK_KEYS"), settings.program_name,
                                       std::string(quit_key), setting("QUILLWORK_STATS"), terminal_graphics_setting()};
         Machine m(backend_for(display), std::move(settings));
+        m.given_answer = std::move(given_answer);
         MachineScope scope(m);
         return run_on(m, main_routine);
     } catch (const KeyScriptError& error) {
@@ -169,6 +175,18 @@ int run_program(std::string_view program_name, void (*main_routine)(), std::stri
     } catch (const WindowClosed&) {  // closed while the error report put the display back
         return 1;
     }
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, const ProgramInfo& program) {
+    const CommandLine command_line = read_command_line(program, {argv + std::min(argc, 1), argv + argc}, std::cout, std::cerr);
+    if (command_line.exit_status) return *command_line.exit_status;
+    return run_machine(program.name, program.main_routine, program.quit_key, command_line.answer);
+}
+
+int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key) {
+    return run_machine(program_name, main_routine, quit_key, std::nullopt);
 }
 
 }  // namespace quillwork

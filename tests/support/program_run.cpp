@@ -152,6 +152,7 @@ RunResult run_headless(const std::string& program, std::string_view key_script, 
     Launch launch;
     launch.executable = program_path(program);
     launch.directory = dir;
+    launch.arguments = options.arguments;
     launch.environment = {{"QUILLWORK_DISPLAY", "headless"}, {"QUILLWORK_KEYS", "keys.txt"},
                           {"QUILLWORK_SCREEN", options.screen_name}, {"QUILLWORK_TONES", "tones.txt"},
                           {"QUILLWORK_SPEED", std::nullopt}};

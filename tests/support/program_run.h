@@ -45,6 +45,7 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> files;        // placed in the run's directory first
     std::vector<std::pair<std::string, std::string>> environment;  // extra settings
     std::string screen_name = "screen.txt";                        // final dump, in the directory
+    std::vector<std::string> arguments = {};                       // after the program's name
 };
 
 class RunResult {

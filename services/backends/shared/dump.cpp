@@ -1,5 +1,6 @@
 // Writing screen dumps in their two forms. The text form lists every pixel's colour number
-// and every cell's character (UTF-8); the PNG is a palette image of the plane.
+// and every cell's character (UTF-8); the PNG is a palette image of the plane, its pixels as
+// squares or at the monitor's 4:3, spread nearest neighbour.
 #include "dump.h"
 
 #include <png.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "code_page_437.h"
+#include "monitor_shape.h"
 #include "palette.h"
 
 namespace quillwork {
@@ -55,14 +57,44 @@ std::string text_dump(const Screen& screen) {
     return out;
 }
 
-bool write_png(const std::string& path, const Screen& screen, int scale) {
+namespace {
+
+// The image's header and rows, once libpng's error jump is set: nothing here may own memory,
+// since a jump out of it skips every destructor between.
+void write_picture(png_structp png, png_infop info, const Screen& screen, int scale, PixelShape shape,
+                   std::vector<std::uint8_t>& wide_row) {
+    const int width = screen.pixel_width();
+    const int image_width = (shape == PixelShape::monitor ? monitor_width : width) * scale;
+    const int image_height = (shape == PixelShape::monitor ? monitor_height : plane_height) * scale;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image_width), static_cast<png_uint_32>(image_height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[4];
+    const auto palette = palette_for(screen.mode);
+    for (int i = 0; i < 4; ++i) colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
+    png_set_PLTE(png, info, colours, 4);
+    png_write_info(png, info);
+    int spread_from = -1;  // the plane row that wide_row holds
+    for (int y = 0; y < image_height; ++y) {
+        const int source_row = spread_source(y, plane_height, image_height);
+        if (source_row != spread_from) {
+            const std::uint8_t* row = screen.row(source_row);
+            for (int x = 0; x < image_width; ++x) wide_row[static_cast<std::size_t>(x)] = row[spread_source(x, width, image_width)];
+            spread_from = source_row;
+        }
+        png_write_row(png, wide_row.data());
+    }
+    png_write_end(png, info);
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const Screen& screen, int scale, PixelShape shape) {
     if (scale < 1 || scale > 16) {
         errno = EINVAL;
         return false;
     }
-    const int width = screen.pixel_width();
     // Made before the setjmp below, so that libpng's jump on an error skips no constructor.
-    std::vector<std::uint8_t> wide_row(static_cast<std::size_t>(width * scale));
+    std::vector<std::uint8_t> wide_row(static_cast<std::size_t>(std::max(screen.pixel_width(), monitor_width) * scale));
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     volatile int cause = 0;
@@ -77,20 +109,7 @@ bool write_png(const std::string& path, const Screen& screen, int scale) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale), static_cast<png_uint_32>(plane_height * scale), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[4];
-    const auto palette = palette_for(screen.mode);
-    for (int i = 0; i < 4; ++i) colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
-    png_set_PLTE(png, info, colours, 4);
-    png_write_info(png, info);
-    for (int y = 0; y < plane_height; ++y) {
-        const std::uint8_t* row = screen.row(y);
-        for (int x = 0; x < width; ++x)
-            std::fill_n(wide_row.begin() + x * scale, scale, row[x]);  // nearest neighbour
-        for (int copy = 0; copy < scale; ++copy) png_write_row(png, wide_row.data());
-    }
-    png_write_end(png, info);
+    write_picture(png, info, screen, scale, shape, wide_row);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
 }

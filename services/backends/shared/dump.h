@@ -14,8 +14,13 @@ std::string text_dump(const Screen& screen);
 // Writes the dump; a failure is reported on standard error and the program goes on.
 void write_dump(const std::string& path, const Screen& screen);
 
-// Writes the screen's picture as a PNG, each screen pixel as a square of `scale` × `scale`
-// image pixels (1 to 16); false with errno set to the cause on failure.
-bool write_png(const std::string& path, const Screen& screen, int scale = 1);
+// How a PNG of the screen shapes its pixels: as squares (an image of the plane's width × 200
+// times the scale), or at the old monitor's 4:3 (640 × 480 times the scale, either plane width,
+// spread as the window spreads it: monitor_shape.h).
+enum class PixelShape { square, monitor };
+
+// Writes the screen's picture as a PNG at `scale` (1 to 16) in `shape`; false with errno set to
+// the cause on failure.
+bool write_png(const std::string& path, const Screen& screen, int scale = 1, PixelShape shape = PixelShape::square);
 
 }  // namespace quillwork

@@ -8,11 +8,29 @@
 
 namespace quillwork {
 
-// Runs a program's main routine on a machine built from the QUILLWORK_* settings and returns
-// the exit status: 0 normal end, 1 fatal error, 2 (scripted machine) key script ran out or
-// could not be read. Each program's main is `return quillwork::run_program("name", routine);`.
-// `quit_key` is the key text that ends the program from its main loop ("Q"), if it has one:
-// closing the window presses it; without one, closing the window ends the program at once.
+// A program as the machine runs it, and what its --help says of it.
+struct ProgramInfo {
+    std::string_view name = {};  // "tilepad": the window's title, "Error 53 occurred in tilepad", the manual page
+    void (*main_routine)() = nullptr;
+    // The key text that ends the program from its main loop ("Q"), if it has one: closing the
+    // window presses it; without one, closing the window ends the program at once.
+    std::string_view quit_key = {};
+    std::string_view summary = {};  // --help: what the program does, whole lines ending in '\n'
+    std::string_view keys = {};     // --help: its keys, or where they are listed, whole lines
+    // The one argument the program takes, as --help names it ("PICTURE"), if it takes one: it
+    // answers the program's first text line input as if typed there. Empty: no argument.
+    std::string_view argument = {};
+    int manual_section = 6;
+};
+
+// Runs a program on a machine built from the QUILLWORK_* settings and returns the exit
+// status: 0 normal end, 1 fatal error, 2 (scripted machine) key script ran out or could not be
+// read, or a wrong argument. --help and --version print their text and return 0 without
+// starting the machine. Each program's main is
+// `return quillwork::run_program(argc, argv, {.name = "tilepad", .main_routine = run_editor, ...});`.
+int run_program(int argc, char** argv, const ProgramInfo& program);
+
+// The same without a command line (the tests' probe programs): the machine starts at once.
 int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key = {});
 
 // Closes all files, restores the start-up display mode if it was changed, ends with status 0.

@@ -116,7 +116,7 @@ TEST(Errors, MistakesInTheArgumentsGiveTheUsage) {
         const std::string shown = c.arguments.empty() ? "no arguments" : c.arguments.back();
         EXPECT_EQ(run.status, 2) << shown;
         EXPECT_EQ(run.error_output, "tilepng: " + c.problem +
-                                        "\nUsage: tilepng PICTURE -o IMAGE.png [--scale N] [--model]\n"
+                                        "\nUsage: tilepng PICTURE -o IMAGE.png [--scale N] [--model] [--aspect]\n"
                                         "Try 'tilepng --help' for more.\n")
             << shown;
         EXPECT_EQ(run.names(), std::vector<std::string>{"picture.txt"}) << shown << ": nothing written";
@@ -131,12 +131,14 @@ TEST(Errors, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(run.status, 0) << arguments.back();
         EXPECT_TRUE(run.output.starts_with("Usage: tilepng PICTURE -o IMAGE.png")) << run.output;
         EXPECT_NE(run.output.find("--model"), std::string::npos);
+        EXPECT_NE(run.output.find("--aspect"), std::string::npos);
         EXPECT_NE(run.output.find("Exit status"), std::string::npos);
+        EXPECT_TRUE(run.output.ends_with("Manual page: man 1 tilepng\n")) << run.output;
         EXPECT_EQ(run.error_output, "");
     }
     const auto version = run_tilepng({"--version"}, {});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.output.starts_with("tilepng (quillwork) ")) << version.output;
+    EXPECT_EQ(version.output, "tilepng (quillwork) " TILEPNG_VERSION "\n");
 }
 
 TEST(Errors, NamesBeginningWithADashOrOutsideASCIIAreFiles) {

@@ -1,5 +1,6 @@
 // tilepng on the worked examples of the picture file: the frame alone for three empty words,
-// tool 21 in the last tile, the tool-5 record at (12, 28); the model box, and the scale.
+// tool 21 in the last tile, the tool-5 record at (12, 28); the model box, the scale and the
+// monitor's 4:3.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +78,24 @@ TEST(WorkedExamples, TheScaleEnlargesEveryPixelToASquare) {
     EXPECT_EQ(largest.width, 10240);
     EXPECT_EQ(largest.height, 3200);
     EXPECT_EQ(lit_pixels(largest, 48, 48, 63, 63), 16 * 16) << "the frame's corner (3, 3) as a square of 16";
+}
+
+TEST(WorkedExamples, TheAspectSpreadsThePictureToTheMonitorsFourByThree) {
+    const Dump plain = export_of(tool_21_last_tile, {"--model"});
+    for (const int scale : {1, 2}) {
+        const Dump shaped = export_of(tool_21_last_tile, {"--model", "--aspect", "--scale", std::to_string(scale)});
+        ASSERT_EQ(shaped.width, 640 * scale);
+        ASSERT_EQ(shaped.height, 480 * scale);
+        int differences = 0;
+        for (int y = 0; y < shaped.height; ++y)
+            for (int x = 0; x < shaped.width; ++x)
+                differences += shaped.pixel(x, y) != plain.pixel(x * 640 / shaped.width, y * 200 / shaped.height);
+        EXPECT_EQ(differences, 0) << "scale " << scale;
+    }
+    // The lone pixel (13, 30) stands in image rows 72 to 74: 2.4 rows a screen row, as the window shows it.
+    const Dump dot = export_of(tool_5_at_12_28, {"--aspect"});
+    EXPECT_EQ(lit_pixels(dot, 8, 60, 20, 90), 3);
+    for (const int y : {72, 73, 74}) EXPECT_EQ(dot.pixel(13, y), 1) << "row " << y;
 }
 
 }  // namespace

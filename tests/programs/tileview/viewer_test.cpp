@@ -86,6 +86,34 @@ TEST(Viewer, AsksForTheNameOnAFreshScreenAndEndsAtAnyKey) {
     }
 }
 
+TEST(Viewer, ShowsThePictureNamedOnItsCommandLineWithoutAsking) {
+    struct Case {
+        std::string argument;  // UTF-8, as a file manager passes it
+        std::string saved_as;  // the file's name on disk
+    };
+    const Case cases[] = {{"house", "house"}, {"my, house", "my, house"}, {"ÄPFEL", "ÄPFEL"}};
+    for (const Case& c : cases) {
+        RunOptions options = with_files({{c.saved_as, "CAT,DOG,EMU, 2 , 8 , 40 ,"}});
+        options.arguments = {c.argument};
+        const auto run = run_headless("tileview", "{shot shown.txt}x", options);
+        ASSERT_EQ(run.status, 0) << c.argument << ": " << run.error_output;
+        const Dump shown = run.shot("shown.txt");
+        EXPECT_EQ(shown.text(1, 1, 13), std::string(13, ' ')) << c.argument;
+        EXPECT_EQ(shown.text(1, 53, 3), "CAT") << c.argument;
+        EXPECT_EQ(shown.pattern(8, 40), tool_interiors[2]) << c.argument;
+        EXPECT_EQ(shown.text(23, 45, 20), "PRESS ANY KEY TO END") << c.argument;
+        EXPECT_EQ(run.screen.mode, 2) << c.argument << ": the one key of the script ended the viewer";
+    }
+}
+
+TEST(Viewer, APictureNamedOnTheCommandLineThatIsMissingEndsItWithTheReport) {
+    RunOptions options;
+    options.arguments = {"nowhere"};
+    const auto run = run_headless("tileview", "x", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.error_output, "Error 53 occurred in tileview\n");
+}
+
 TEST(Viewer, DrawsCraftedRecordsClippedAndWrapsALongWord) {
     const std::string file =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZ12,"      // 28 characters: fits from column 53

@@ -1,0 +1,114 @@
+// The command line every program of the suite shares: --help (what it does, its keys, the
+// machine's settings, the manual page), --version (the suite's version from the build), the one
+// argument a program may take, and any other argument refused with the usage (exit status 2).
+// --help and --version win over anything else before "--", which ends the options.
+#include "command_line.h"
+
+#include <algorithm>
+
+#include "code_page_437.h"
+
+#ifndef QUILLWORK_VERSION
+#error "QUILLWORK_VERSION is set by the build"
+#endif
+
+namespace quillwork {
+
+namespace {
+
+constexpr int misused = 2;
+constexpr std::size_t line_width = 79;
+
+std::string usage_text(const ProgramInfo& program) {
+    const std::string name(program.name);
+    std::string usage = "Usage: " + name;
+    if (!program.argument.empty()) usage += " [" + std::string(program.argument) + "]";
+    usage += "\n       " + name + " --help | --version\n";
+    return usage;
+}
+
+// One setting a row: the name, then its meaning, wrapped at word breaks under itself.
+std::string settings_text() {
+    std::size_t name_width = 0;
+    for (const SettingNote& note : setting_notes()) name_width = std::max(name_width, note.name.size());
+    const std::size_t indent = 2 + name_width + 2;
+    std::string text;
+    for (const SettingNote& note : setting_notes()) {
+        std::string row = "  " + std::string(note.name);
+        row.resize(indent, ' ');
+        std::string_view rest = note.meaning;
+        while (!rest.empty()) {
+            std::size_t take = rest.size();
+            if (row.size() + take > line_width) {
+                const std::size_t room = line_width > row.size() ? line_width - row.size() : 0;
+                const std::size_t space = rest.rfind(' ', room);
+                take = space == std::string_view::npos || space == 0 ? std::min(rest.size(), std::max<std::size_t>(room, 1)) : space;
+            }
+            row += rest.substr(0, take);
+            rest.remove_prefix(take);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+            text += row + '\n';
+            row.assign(indent, ' ');
+        }
+    }
+    return text;
+}
+
+int refuse(const ProgramInfo& program, const std::string& problem, std::ostream& errors) {
+    errors << program.name << ": " << problem << '\n'
+           << usage_text(program) << "Try '" << program.name << " --help' for more.\n";
+    return misused;
+}
+
+}  // namespace
+
+std::string version_text(std::string_view program_name) {
+    return std::string(program_name) + " (quillwork) " QUILLWORK_VERSION "\n";
+}
+
+std::string help_text(const ProgramInfo& program) {
+    return usage_text(program) + std::string(program.summary) + std::string(program.keys) +
+           "Settings of the emulated machine under the program, read at start:\n" + settings_text() + "Manual page: man " +
+           std::to_string(program.manual_section) + " " + std::string(program.name) + "\n";
+}
+
+CommandLine read_command_line(const ProgramInfo& program, const std::vector<std::string>& arguments, std::ostream& output,
+                              std::ostream& errors) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") break;
+        if (argument == "-h" || argument == "--help") {
+            output << help_text(program);
+            return {.exit_status = 0};
+        }
+        if (argument == "--version") {
+            output << version_text(program.name);
+            return {.exit_status = 0};
+        }
+    }
+    CommandLine command_line;
+    const std::string wanted(program.argument);
+    bool options_ended = false;
+    for (const std::string& argument : arguments) {
+        if (!options_ended && argument == "--") {
+            options_ended = true;
+            continue;
+        }
+        std::string problem;
+        if (!options_ended && argument.size() > 1 && argument.front() == '-')
+            problem = "unknown option '" + argument + "'";
+        else if (wanted.empty())
+            problem = "unexpected argument '" + argument + "'";
+        else if (command_line.answer)
+            problem = "one " + wanted + " at a time, not '" + argument + "' too";
+        else if (argument.empty())
+            problem = "the " + wanted + " is empty";
+        else if (const auto text = text_of_utf8(argument))
+            command_line.answer = *text;
+        else
+            problem = "'" + argument + "' holds a character that the machine's files cannot have";
+        if (!problem.empty()) return {.exit_status = refuse(program, problem, errors)};
+    }
+    return command_line;
+}
+
+}  // namespace quillwork

@@ -1,0 +1,40 @@
+// A program's command line, read before its machine starts: --help, --version, the one
+// argument a program may take, or a mistake.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quillwork/program.h"
+
+namespace quillwork {
+
+struct CommandLine {
+    std::optional<int> exit_status = {};     // set: help, version or usage is printed; end with this
+    std::optional<std::string> answer = {};  // the program's argument in code page 437, if given
+};
+
+// Reads the arguments after the program's name; prints the help or the version to `output`
+// and a mistake with the usage to `errors` (exit status 2).
+CommandLine read_command_line(const ProgramInfo& program, const std::vector<std::string>& arguments, std::ostream& output,
+                              std::ostream& errors);
+
+// The whole --help text, and the one-line version ("tilepad (quillwork) 0.1.0"), each ending
+// with a line end.
+std::string help_text(const ProgramInfo& program);
+std::string version_text(std::string_view program_name);
+
+// A QUILLWORK_* setting of the machine, as --help lists it.
+struct SettingNote {
+    std::string_view name;
+    std::string_view meaning;  // one short line
+};
+
+// Every setting a person may give the machine, in --help's order (setting_notes.cpp).
+std::span<const SettingNote> setting_notes();
+
+}  // namespace quillwork

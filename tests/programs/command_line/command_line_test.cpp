@@ -1,0 +1,55 @@
+// Every program answers --help and --version without starting its machine, and refuses any
+// other argument with the usage on standard error and status 2, even in the scripted machine,
+// whose final dump would show that the program ran.
+#include <gtest/gtest.h>
+
+#include "program_run.h"
+
+namespace quillwork::testing {
+namespace {
+
+class EveryProgram : public ::testing::TestWithParam<const char*> {
+protected:
+    RunResult run(std::vector<std::string> arguments) const {
+        RunOptions options;
+        options.arguments = std::move(arguments);
+        return run_headless(GetParam(), "", options);
+    }
+    std::string name() const { return GetParam(); }
+};
+
+TEST_P(EveryProgram, HelpTellsWhatItDoesItsKeysTheSettingsAndTheManualPage) {
+    const auto help = run({"--help"});
+    EXPECT_EQ(help.status, 0) << help.error_output;
+    EXPECT_EQ(help.error_output, "");
+    EXPECT_TRUE(help.output.starts_with("Usage: " + name())) << help.output;
+    EXPECT_NE(help.output.find("\nKeys: "), std::string::npos) << help.output;
+    for (const char* setting : {"QUILLWORK_DISPLAY", "QUILLWORK_KEYS", "QUILLWORK_SCREEN", "QUILLWORK_SPEED"})
+        EXPECT_NE(help.output.find(setting), std::string::npos) << setting << " missing:\n" << help.output;
+    EXPECT_TRUE(help.output.ends_with("Manual page: man 6 " + name() + "\n")) << help.output;
+    EXPECT_EQ(help.screen.mode, -1) << "the machine did not start: no final dump";
+}
+
+TEST_P(EveryProgram, VersionIsTheSuitesFromTheBuild) {
+    const auto version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, name() + " (quillwork) " QUILLWORK_VERSION "\n");
+    EXPECT_EQ(version.screen.mode, -1);
+}
+
+TEST_P(EveryProgram, AnyOtherArgumentIsRefusedWithTheUsageAndStatus2) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--helpful"}, {"-x"}, {"a", "b"}}) {
+        const auto refused = run(arguments);
+        EXPECT_EQ(refused.status, 2) << arguments[0];
+        EXPECT_EQ(refused.output, "") << arguments[0];
+        EXPECT_TRUE(refused.error_output.starts_with(name() + ": ")) << refused.error_output;
+        EXPECT_NE(refused.error_output.find("Usage: " + name()), std::string::npos) << refused.error_output;
+        EXPECT_EQ(refused.screen.mode, -1) << arguments[0] << ": the machine did not start";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram,
+                         ::testing::Values("tilepad", "tileview", "wordtint", "whirl320", "whirl640", "credits"));
+
+}  // namespace
+}  // namespace quillwork::testing

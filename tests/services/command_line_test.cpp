@@ -1,0 +1,90 @@
+// The command line the services read for every program: help and version win, a program's one
+// argument becomes its answer in code page 437, and every other argument is a mistake (exit 2)
+// named on standard error with the usage.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "command_line.h"
+
+namespace quillwork {
+namespace {
+
+void no_routine() {}
+
+const ProgramInfo viewer{.name = "viewer",
+                         .main_routine = no_routine,
+                         .summary = "Shows a picture.\n",
+                         .keys = "Keys: any key ends it.\n",
+                         .argument = "PICTURE"};
+const ProgramInfo editor{.name = "editor", .main_routine = no_routine, .summary = "Edits.\n", .keys = "Keys: on screen.\n"};
+
+struct Case {
+    const char* what;
+    const ProgramInfo* program;
+    std::vector<std::string> arguments;
+    std::optional<int> exit_status;     // none: the machine starts
+    std::optional<std::string> answer;  // in code page 437
+    const char* error_part;             // in standard error; "" for none at all
+};
+
+class CommandLineCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLineCases, AreReadAsAPersonMeansThem) {
+    const Case& c = GetParam();
+    std::ostringstream output, errors;
+    const CommandLine read = read_command_line(*c.program, c.arguments, output, errors);
+    EXPECT_EQ(read.exit_status, c.exit_status);
+    EXPECT_EQ(read.answer, c.answer);
+    if (std::string_view(c.error_part).empty()) {
+        EXPECT_EQ(errors.str(), "");
+    } else {
+        EXPECT_NE(errors.str().find(c.error_part), std::string::npos) << errors.str();
+        EXPECT_NE(errors.str().find("Usage: " + std::string(c.program->name)), std::string::npos) << errors.str();
+        EXPECT_EQ(output.str(), "") << "a mistake prints nothing on standard output";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineCases,
+    ::testing::Values(Case{"none", &editor, {}, std::nullopt, std::nullopt, ""},
+                      Case{"help", &editor, {"--help"}, 0, std::nullopt, ""},
+                      Case{"short_help", &editor, {"-h"}, 0, std::nullopt, ""},
+                      Case{"version", &editor, {"--version"}, 0, std::nullopt, ""},
+                      Case{"help_wins_over_a_mistake", &editor, {"stray", "--help"}, 0, std::nullopt, ""},
+                      Case{"stray_word", &editor, {"stray"}, 2, std::nullopt, "unexpected argument 'stray'"},
+                      Case{"unknown_option", &editor, {"--verbose"}, 2, std::nullopt, "unknown option '--verbose'"},
+                      Case{"help_after_double_dash_is_no_option", &editor, {"--", "--help"}, 2, std::nullopt,
+                           "unexpected argument '--help'"},
+                      Case{"picture", &viewer, {"house"}, std::nullopt, "house", ""},
+                      Case{"picture_with_a_comma_and_blanks", &viewer, {" a,b "}, std::nullopt, " a,b ", ""},
+                      Case{"picture_in_utf8", &viewer, {"ÄPFEL"}, std::nullopt, "\x8E" "PFEL", ""},
+                      Case{"picture_named_like_an_option", &viewer, {"--", "-house"}, std::nullopt, "-house", ""},
+                      Case{"picture_named_dash", &viewer, {"-"}, std::nullopt, "-", ""},
+                      Case{"two_pictures", &viewer, {"a", "b"}, 2, std::nullopt, "one PICTURE at a time"},
+                      Case{"empty_picture", &viewer, {""}, 2, std::nullopt, "the PICTURE is empty"},
+                      Case{"picture_the_code_page_lacks", &viewer, {"日本"}, 2, std::nullopt, "cannot have"},
+                      Case{"picture_not_utf8", &viewer, {"\xFF"}, 2, std::nullopt, "cannot have"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage) {
+    std::ostringstream output, errors;
+    read_command_line(viewer, {"--help"}, output, errors);
+    const std::string help = output.str();
+    EXPECT_TRUE(help.starts_with("Usage: viewer [PICTURE]\n")) << help;
+    EXPECT_NE(help.find("Shows a picture.\nKeys: any key ends it.\n"), std::string::npos) << help;
+    for (const SettingNote& note : setting_notes())
+        EXPECT_NE(help.find("  " + std::string(note.name) + " "), std::string::npos) << note.name << " missing:\n" << help;
+    EXPECT_TRUE(help.ends_with("Manual page: man 6 viewer\n")) << help;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << "too wide for a terminal: " << line;
+}
+
+TEST(CommandLine, VersionIsTheSuitesFromTheBuild) {
+    std::ostringstream output, errors;
+    read_command_line(editor, {"--version"}, output, errors);
+    EXPECT_EQ(output.str(), "editor (quillwork) " QUILLWORK_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace quillwork
