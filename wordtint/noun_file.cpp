@@ -21,6 +21,17 @@ constexpr int out_of_memory = 7;
 
 float read_number_item() { return qw::number_from_text(qw::read_item_text(channel)); }
 
+// Nouns are kept whole up to the services' longest item; this bounds what all of them may hold
+// together, so that a hostile file of long nouns cannot take the table past some 150 MB.
+constexpr std::size_t most_noun_bytes = 64 * 1024 * 1024;
+
+std::string read_noun(std::size_t& noun_bytes) {
+    std::string noun = qw::read_item_text(channel);
+    noun_bytes += noun.size();
+    if (noun_bytes > most_noun_bytes) qw::fail(out_of_memory);
+    return noun;
+}
+
 }  // namespace
 
 void read_noun_file(std::string_view file_name) {
@@ -29,11 +40,12 @@ void read_noun_file(std::string_view file_name) {
     // The show and the save run to the count; a count past the limit would ask for more groups
     // than the machine sensibly holds or shows.
     if (qw::floor(group_count) > most_group_lines) qw::fail(out_of_memory);
+    std::size_t noun_bytes = 0;
     for (float r = 1; !qw::end_of_file(channel); ++r) {
         if (r > most_group_lines) qw::fail(out_of_memory);
         Group& group = group_to_fill(r);
-        group.first_noun = qw::read_item_text(channel);
-        group.last_noun = qw::read_item_text(channel);
+        group.first_noun = read_noun(noun_bytes);
+        group.last_noun = read_noun(noun_bytes);
         group.first_choice = read_number_item();
         group.first_limit = read_number_item();
         group.last_choice = read_number_item();

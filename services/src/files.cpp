@@ -13,7 +13,10 @@ namespace quillwork {
 namespace {
 
 constexpr int ctrl_z = 26;
-constexpr std::size_t longest_item = 255;  // the machine's longest text; the rest is read and dropped
+// Items are taken whole up to this length, far past anything a real file holds; a longer one is
+// refused as out of memory (error 7) rather than cut, so a hostile file cannot exhaust memory.
+constexpr std::size_t longest_item = 32767;
+constexpr int out_of_memory = 7;
 
 int channel_number(float channel) {
     const int number = whole_number(channel);
@@ -63,7 +66,8 @@ void pass_separator(TextFile& file) {
 }
 
 void keep(std::string& item, int c) {
-    if (item.size() < longest_item) item += static_cast<char>(c);
+    if (item.size() == longest_item) fail(out_of_memory);
+    item += static_cast<char>(c);
 }
 
 std::string read_item(float channel, bool number) {
@@ -148,6 +152,11 @@ std::string read_item_text(float channel) { return read_item(channel, false); }
 float read_item_number(float channel) { return number_from_text(read_item(channel, true)); }
 
 bool end_of_file(float channel) { return at_data_end(file_for_reading(channel).peek()); }
+
+bool end_of_data(float channel) {
+    TextFile& file = file_for_reading(channel);
+    return at_data_end(file.peek()) || file.only_blanks_left();
+}
 
 void close_file(float channel) {
     auto& slot = machine().channels[static_cast<std::size_t>(channel_number(channel))];

@@ -208,9 +208,40 @@ bool TextFile::refill() {
         const ssize_t got = ::read(fd_, buffer_.get(), buffer_size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail(file_error_for(errno, path_, mode_));
+        buffer_start_ += static_cast<long long>(read_end_);
         read_pos_ = 0;
         read_end_ = static_cast<std::size_t>(got);
         return got > 0;
+    }
+}
+
+bool TextFile::only_blanks_left() {
+    if (fd_ < 0) return true;
+    if (data_ahead_ >= buffer_start_ + static_cast<long long>(read_pos_)) return false;
+    // Some answer within this many bytes: the bytes the look passes are all blanks or line ends.
+    const auto look_through = [this](const char* bytes, std::size_t size, long long offset) -> std::optional<bool> {
+        for (std::size_t at = 0; at < size; ++at) {
+            const char c = bytes[at];
+            if (c == 26) return true;
+            if (c != ' ' && c != '\r' && c != '\n') {
+                data_ahead_ = offset + static_cast<long long>(at);
+                return false;
+            }
+        }
+        return std::nullopt;
+    };
+    if (const auto answer = look_through(buffer_.get() + read_pos_, read_end_ - read_pos_,
+                                         buffer_start_ + static_cast<long long>(read_pos_)))
+        return *answer;
+    // Past the buffer: read ahead where the reading has not been, without moving it.
+    char chunk[16 * 1024];
+    for (long long offset = buffer_start_ + static_cast<long long>(read_end_);;) {
+        const ssize_t got = ::pread(fd_, chunk, sizeof chunk, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail(file_error_for(errno, path_, mode_));
+        if (got == 0) return true;
+        if (const auto answer = look_through(chunk, static_cast<std::size_t>(got), offset)) return *answer;
+        offset += got;
     }
 }
 

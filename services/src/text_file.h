@@ -38,6 +38,9 @@ public:
         return static_cast<unsigned char>(buffer_[read_pos_]);
     }
     void skip() { ++read_pos_; }
+    // True when only blanks, CR and LF are left before the end of the file or a Ctrl-Z. Looks
+    // ahead without taking anything; a look that found data is remembered until it is reached.
+    bool only_blanks_left();
 
     // Writing: buffered; a failed write is error 61 (disk full) or the matching file error.
     void write(std::string_view bytes);
@@ -59,6 +62,8 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t read_pos_ = 0;
     std::size_t read_end_ = 0;
+    long long buffer_start_ = 0;  // the file offset of buffer_[0]
+    long long data_ahead_ = -1;   // the offset of a byte that is neither blank nor line end
     std::size_t write_used_ = 0;
     FileFault fault_;
     long long bytes_written_ = 0;

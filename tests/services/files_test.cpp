@@ -105,7 +105,9 @@ TEST_F(Files, ItemsAreReadByTheReadingRules) {
         {"\"abc", "T", {"abc"}},
         {"x 7,", "NN", {"0", "7"}},
         {" 21 , 344 , 192 ,\x1a", "NNN", {"21", "344", "192"}},
-        {std::string(300, 'w') + ",", "T", {std::string(255, 'w')}},
+        {std::string(300, 'w') + ",", "T", {std::string(300, 'w')}},
+        {std::string(32767, 'w') + ",\"" + std::string(32767, 'q') + "\",", "TT", {std::string(32767, 'w'), std::string(32767, 'q')}},
+        {" " + std::string(32765, '0') + "12 ,", "N", {"12"}},
     };
     for (const auto& c : cases) {
         put("in", c.bytes);
@@ -131,6 +133,65 @@ TEST_F(Files, ReadingAtTheEndOfTheDataIsError62) {
         EXPECT_EQ(error_of([] { read_item_text(1); }), 62) << ::testing::PrintToString(contents);
         close_file(1);
     }
+}
+
+// Items are kept whole up to 32 767 bytes; one byte more is refused as out of memory, never cut.
+TEST_F(Files, AnItemPastTheLongestIsError7) {
+    for (const std::string& contents : {std::string(32768, 'w') + ",", "\"" + std::string(32768, 'q') + "\",",
+                                       std::string(40000, 'w')}) {
+        put("in", contents);
+        open_text_file(path("in"), FileMode::input, 1);
+        EXPECT_EQ(error_of([] { read_item_text(1); }), 7) << contents.size() << " bytes";
+        close_file(1);
+    }
+    put("in", " " + std::string(32768, '5') + " ,");
+    open_text_file(path("in"), FileMode::input, 1);
+    EXPECT_EQ(error_of([] { read_item_number(1); }), 7) << "a number item too";
+    close_file(1);
+}
+
+// end_of_data is end_of_file that also takes blanks and line ends before the end (or a Ctrl-Z)
+// as the end; what is left is still there for read_item, which reads it as ever.
+TEST_F(Files, TheDataEndsWhereOnlyBlanksAndLineEndsAreLeft) {
+    const std::string far_blanks(200000, ' ');  // past the file layer's 64 KiB buffer
+    const struct {
+        std::string rest;  // after one item, "5,"
+        bool data_ended;
+        bool file_ended;
+    } cases[] = {
+        {"", true, true},
+        {"\r\n", true, false},
+        {"\n", true, false},
+        {" ", true, false},
+        {"  \r\n \r\n\n  ", true, false},
+        {"\x1a", true, true},
+        {" \r\n\x1a more, 7,", true, false},
+        {far_blanks, true, false},
+        {far_blanks + "\x1a, 7,", true, false},
+        {" 7,", false, false},
+        {"\r\n 7,", false, false},
+        {far_blanks + "7,", false, false},
+        {"\t", false, false},
+        {std::string(1, '\0'), false, false},
+    };
+    for (const auto& c : cases) {
+        put("in", "5," + c.rest);
+        open_text_file(path("in"), FileMode::input, 1);
+        ASSERT_EQ(read_item_number(1), 5);
+        EXPECT_EQ(end_of_data(1), c.data_ended) << ::testing::PrintToString(c.rest.substr(0, 20));
+        EXPECT_EQ(end_of_data(1), c.data_ended) << "asked again";
+        EXPECT_EQ(end_of_file(1), c.file_ended) << ::testing::PrintToString(c.rest.substr(0, 20));
+        close_file(1);
+    }
+    put("in", "\r\n 7," + far_blanks + "8,");
+    open_text_file(path("in"), FileMode::input, 1);
+    EXPECT_FALSE(end_of_data(1));
+    EXPECT_EQ(read_item_number(1), 0) << "the line end still ends an empty item";
+    EXPECT_EQ(read_item_number(1), 7);
+    EXPECT_FALSE(end_of_data(1));
+    EXPECT_EQ(read_item_number(1), 8);
+    EXPECT_TRUE(end_of_data(1));
+    close_file(1);
 }
 
 TEST_F(Files, EachMisuseHasItsErrorNumber) {
