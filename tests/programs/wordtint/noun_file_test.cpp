@@ -174,6 +174,21 @@ TEST(WordtintNounFile, AWriteThatFailsLeavesTheOldFileAndAnEmptyNameGivesUp) {
     }
 }
 
+// A noun read unquoted may hold a double quote; between quotes it would end early, so it is
+// saved as it stands, and the saved file loads back into the same groups.
+TEST(WordtintNounFile, ALoadedNounHoldingADoubleQuoteIsSavedSoItReadsBack) {
+    const std::string file = " 2 \r\nA\"B,\"DOG\",1,94,3,134\r\n \"EMU\" , 12\" RULER ,1,94,3,222\r\n";
+    const std::string saved = " 2 \r\nA\"B,\"DOG\",1,94,3,134\r\n\"EMU\",12\" RULER,1,94,3,222\r\n";
+    const auto first = run_headless("wordtint", "Y{enter}NOUNS{enter}XY{enter}SAVED{enter}", with_file("NOUNS.DAT", file));
+    ASSERT_EQ(first.status, 0) << first.error_output;
+    ASSERT_EQ(first.file("SAVED.DAT"), saved);
+    const auto again = run_headless("wordtint", "Y{enter}SAVED{enter}" + whole_show + "Y{enter}AGAIN{enter}",
+                                    with_file("SAVED.DAT", saved));
+    ASSERT_EQ(again.status, 0) << again.error_output;
+    EXPECT_EQ(again.file("AGAIN.DAT"), saved);
+    EXPECT_EQ(again.tones, generator_tones(33 + 44)) << "both groups shown whole";
+}
+
 TEST(WordtintNounFile, OnlyYesSaves) {
     const struct {
         std::string answer;
