@@ -9,8 +9,8 @@
 namespace tilepng {
 
 // Writes the screen's picture to `path` as a PNG, each pixel as `scale` × `scale` image pixels
-// (1 to 16). The image is written beside `path` and renamed onto it once complete, so a failure
-// leaves an older file of that name as it was. Gives the system's reason when it fails.
+// (1 to 16), with the services' save: a failure leaves an older file of that name as it was, a
+// symbolic link is followed, a device or FIFO written through. The system's reason on failure.
 std::optional<std::string> write_image(const std::string& path, const quillwork::Screen& screen, int scale);
 
 }  // namespace tilepng

@@ -59,7 +59,7 @@ std::string_view cause_of(const quillwork::ServiceError& error) {
         case 57: return "the system could not read it";
         case 62: return "the file ends before its three words or inside a tile record";
         case 67: return "too many files open";
-        case 75: return "access refused, or it is a directory";
+        case 75: return "not a regular file, or access refused";
         case 76: return "no such directory";
         default: return "";
     }

@@ -1,5 +1,5 @@
-// One open sequential text file: a buffered reader, or a buffered writer into a temporary
-// beside the target that replaces the target only on a successful commit.
+// One open sequential text file: a buffered reader of a regular file, or a buffered writer
+// through a FileSave, which replaces the target only on a successful commit.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "file_save.h"
 #include "quillwork/files.h"
 
 namespace quillwork {
@@ -24,7 +25,8 @@ std::optional<FileFault> parse_file_fault(std::string_view text);
 
 class TextFile {
 public:
-    // Opens `path` (a file-system path, UTF-8). A failure is a service error (fail()).
+    // Opens `path` (a file-system path, UTF-8). A failure is a service error (fail()): input
+    // that is not a regular file (a directory, a device, a FIFO) is error 75 at once.
     static std::unique_ptr<TextFile> open(const std::string& path, FileMode mode, FileFault fault = {});
     ~TextFile();
     TextFile(const TextFile&) = delete;
@@ -45,20 +47,20 @@ public:
     // Writing: buffered; a failed write is error 61 (disk full) or the matching file error.
     void write(std::string_view bytes);
 
-    // Flushes, syncs and moves the temporary over the target; closes a file opened for input.
+    // Flushes and finishes the save (synced, then in place of the target); closes input.
     void commit();
-    // Removes the temporary without touching the target.
+    // Gives up the save without touching the target; closes input.
     void discard();
 
 private:
-    TextFile(FileMode mode, int fd, std::string path, std::string temporary, FileFault fault);
+    TextFile(FileMode mode, int fd, std::string path, std::unique_ptr<FileSave> save, FileFault fault);
     bool refill();
     void flush();
 
     FileMode mode_;
-    int fd_;
+    int fd_;  // input only
     std::string path_;
-    std::string temporary_;  // empty for input
+    std::unique_ptr<FileSave> save_;  // output and append only
     std::unique_ptr<char[]> buffer_;
     std::size_t read_pos_ = 0;
     std::size_t read_end_ = 0;

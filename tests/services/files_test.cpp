@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "machine_fixture.h"
-#include "program_run.h"
+#include "files_fixture.h"
 #include "quillwork/files.h"
 #include "quillwork/numbers.h"
 #include "quillwork/program.h"
@@ -18,53 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Files : public MachineTest {
-protected:
-    Files() {
-        std::string pattern = (fs::temp_directory_path() / "quillwork-files-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-    }
-    ~Files() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void put(const std::string& name, std::string_view bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string bytes(const std::string& name) const { return file_bytes(path(name)); }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    void save(const std::string& name, std::string_view text) {
-        open_text_file(path(name), FileMode::output, 1);
-        write_item(1, text);
-        close_file(1);
-    }
-
-    // Runs `action` in a child process on this machine and returns the service error it
-    // raised (0 for none), closing files as a fatal error does; `prepare` runs in the child
-    // first (limits, a user to run as).
-    int error_in_child(const std::function<void()>& prepare, const std::function<void()>& action) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            prepare();
-            const int error = error_of(action);
-            machine().close_all_files(false);  // as the error report does
-            ::_exit(error);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
-    }
-
-    fs::path dir_;
-};
+class Files : public FilesTest {};
 
 TEST_F(Files, ItemsAreWrittenAsOnTheScreen) {
     open_text_file(path("plain"), FileMode::output, 1);
@@ -295,13 +248,6 @@ TEST_F(Files, AReadOnlyDirectoryIsError75AndLeavesTheOldFile) {
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(bytes("picture"), "old contents");
     EXPECT_EQ(entries(), std::vector<std::string>{"picture"});
-}
-
-TEST_F(Files, ASuccessfulSaveClearsTemporariesOfASaveCutShort) {
-    put(".picture.quillwork-Ab12Cd", "left by a killed save");
-    put(".other.quillwork-Ab12Cd", "another file's");
-    save("picture", "new");
-    EXPECT_EQ(entries(), (std::vector<std::string>{".other.quillwork-Ab12Cd", "picture"}));
 }
 
 TEST_F(Files, AppendContinuesBeforeACtrlZInTheLast128Bytes) {

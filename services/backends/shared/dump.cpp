@@ -1,5 +1,5 @@
 // Writing screen dumps in their two forms. The text form lists every pixel's colour number
-// and every cell's character (UTF-8); the PNG is a palette image of the plane.
+// and every cell's character (UTF-8); the PNG is a palette image of the plane, made in memory.
 #include "dump.h"
 
 #include <png.h>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <vector>
 
 #include "code_page_437.h"
@@ -28,6 +29,22 @@ namespace {
 }
 
 void ignore_png_warning(png_structp, png_const_charp) {}
+
+// The image grows in memory; running out of it is libpng's error like any other.
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    bool kept = true;
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        kept = false;
+    }
+    if (!kept) {
+        errno = ENOMEM;
+        png_error(png, "out of memory");
+    }
+}
+
+void no_flush(png_structp) {}
 
 }  // namespace
 
@@ -55,16 +72,15 @@ std::string text_dump(const Screen& screen) {
     return out;
 }
 
-bool write_png(const std::string& path, const Screen& screen, int scale) {
+std::optional<std::string> png_image(const Screen& screen, int scale) {
     if (scale < 1 || scale > 16) {
         errno = EINVAL;
-        return false;
+        return std::nullopt;
     }
     const int width = screen.pixel_width();
     // Made before the setjmp below, so that libpng's jump on an error skips no constructor.
     std::vector<std::uint8_t> wide_row(static_cast<std::size_t>(width * scale));
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
+    std::string image;
     volatile int cause = 0;
     errno = 0;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, const_cast<int*>(&cause), keep_png_error,
@@ -72,11 +88,10 @@ bool write_png(const std::string& path, const Screen& screen, int scale) {
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        errno = cause != 0 ? cause : EIO;
-        return false;
+        errno = cause != 0 ? cause : ENOMEM;
+        return std::nullopt;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &image, append_png_bytes, no_flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale), static_cast<png_uint_32>(plane_height * scale), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[4];
@@ -92,7 +107,19 @@ bool write_png(const std::string& path, const Screen& screen, int scale) {
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return image;
+}
+
+bool write_png(const std::string& path, const Screen& screen, int scale) {
+    const auto image = png_image(screen, scale);
+    if (!image) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(image->data(), 1, image->size(), file) == image->size();
+    const int cause = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written) errno = cause;
+    return written && closed;
 }
 
 void write_dump(const std::string& path, const Screen& screen) {

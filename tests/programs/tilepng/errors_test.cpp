@@ -25,7 +25,7 @@ TEST(Errors, APictureFileItCannotReadIsNamedWithTheServicesError) {
     const Case cases[] = {
         {"missing file", "picture.txt", std::nullopt, "Error 53 occurred (no such file)"},
         {"missing directory", "nodir/picture.txt", std::nullopt, "Error 76 occurred (no such directory)"},
-        {"a directory", ".", std::nullopt, "Error 75 occurred (access refused, or it is a directory)"},
+        {"a directory", ".", std::nullopt, "Error 75 occurred (not a regular file, or access refused)"},
         {"empty file", "picture.txt", "", "Error 62 occurred (the file ends before its three words or inside a tile record)"},
         {"two words only", "picture.txt", "A,B,", "Error 62 occurred"},
         {"cut off in a record", "picture.txt", ",,, 2 , 8 , 40 , 3 , 12 ,", "Error 62 occurred"},
