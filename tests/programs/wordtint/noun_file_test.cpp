@@ -100,6 +100,17 @@ TEST(WordtintNounFile, AFileNeedingOverAMillionGroupsIsRefused) {
     }
 }
 
+// A count with no group lines gives groups whose flips have no step; the keyboard is still read
+// after every tone, so a key ends the show at the next one, even for a million such groups.
+TEST(WordtintNounFile, AKeyEndsAShowOfGroupsWithoutSteps) {
+    for (const std::string count : {" 3 \r\n", " 1000000 \r\n"}) {
+        const auto run = run_headless("wordtint", "Y{enter}EMPTY{enter}XN{enter}", with_file("EMPTY.DAT", count));
+        ASSERT_EQ(run.status, 0) << count << ": " << run.error_output;
+        EXPECT_EQ(run.tones, generator_tones(2)) << count << ": the key, pressed after the first tone, ends the show at the second";
+        EXPECT_EQ(run.screen.text(1, 1, 12), "SAVE(Y/N)? N") << count;
+    }
+}
+
 TEST(WordtintNounFile, AFileThatCannotBeReadEndsWithTheServicesReport) {
     const struct {
         std::string what;
