@@ -33,7 +33,7 @@ TextFile& open_file(float channel) {
 TextFile& file_for_writing(float channel) {
     TextFile& file = open_file(channel);
     if (file.mode() == FileMode::input) fail(54);
-    machine().spend(cost::file_item);
+    machine().spend_on_file(cost::file_item);
     return file;
 }
 
@@ -72,7 +72,7 @@ void keep(std::string& item, int c) {
 
 std::string read_item(float channel, bool number) {
     TextFile& file = file_for_reading(channel);
-    machine().spend(cost::file_item);
+    machine().spend_on_file(cost::file_item);
     skip_blanks(file);
     if (at_data_end(file.peek())) fail(62);
     std::string item;
@@ -120,6 +120,7 @@ void open_text_file(std::string_view name, FileMode mode, float channel) {
     auto& slot = m.channels[static_cast<std::size_t>(channel_number(channel))];
     if (slot) fail(55);
     slot = TextFile::open(utf8_of_text(name), mode, m.settings().file_fault);
+    if (mode == FileMode::input) slot->count_while_open(m.files_open_for_reading);
 }
 
 void write_item(float channel, std::string_view text, LineEnd line_end) {

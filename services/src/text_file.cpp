@@ -126,7 +126,10 @@ TextFile::TextFile(FileMode mode, int fd, std::string path, std::unique_ptr<File
     : mode_(mode), fd_(fd), path_(std::move(path)), save_(std::move(save)), buffer_(new char[buffer_size]),
       fault_(fault) {}
 
-TextFile::~TextFile() { discard(); }
+TextFile::~TextFile() {
+    discard();
+    if (counter_ != nullptr) --*counter_;
+}
 
 std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode, FileFault fault) {
     if (mode == FileMode::input)

@@ -33,6 +33,11 @@ public:
     TextFile& operator=(const TextFile&) = delete;
 
     FileMode mode() const { return mode_; }
+    // Adds one to `counter` now and takes it off again when the file is closed or dropped.
+    void count_while_open(int& counter) {
+        counter_ = &counter;
+        ++counter;
+    }
 
     // Reading: the next byte (0..255) without taking it, or -1 at the end of the file.
     int peek() {
@@ -69,6 +74,7 @@ private:
     std::size_t write_used_ = 0;
     FileFault fault_;
     long long bytes_written_ = 0;
+    int* counter_ = nullptr;
 };
 
 // The service error for a failed system call on `path` (53, 61, 75, 76, 52 or 57).
