@@ -75,7 +75,10 @@ std::string read_item(float channel, bool number) {
     machine().spend_on_file(cost::file_item);
     skip_blanks(file);
     if (at_data_end(file.peek())) fail(62);
-    std::string item;
+    // Built in the file's own room, which grows once; the item returned is a copy of its exact
+    // size, so a table of a million items keeps no spare room and long ones leave no litter.
+    std::string& item = file.item_room();
+    item.clear();
 
     if (file.peek() == '"') {
         file.skip();
@@ -85,8 +88,7 @@ std::string read_item(float channel, bool number) {
         }
         if (file.peek() == '"') file.skip();
         pass_separator(file);
-        item.shrink_to_fit();
-        return item;
+        return std::string(item);
     }
 
     const auto ends_item = [number](int c) {
@@ -107,8 +109,7 @@ std::string read_item(float channel, bool number) {
     }
     if (!number)
         while (!item.empty() && item.back() == ' ') item.pop_back();
-    item.shrink_to_fit();  // a table of a million items read byte by byte keeps no spare room
-    return item;
+    return std::string(item);
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ public:
         return static_cast<unsigned char>(buffer_[read_pos_]);
     }
     void skip() { ++read_pos_; }
+    // Room for building an item as it is read, kept from item to item.
+    std::string& item_room() { return item_room_; }
     // True when only blanks, CR and LF are left before the end of the file or a Ctrl-Z. Looks
     // ahead without taking anything; a look that found data is remembered until it is reached.
     bool only_blanks_left();
@@ -75,6 +77,7 @@ private:
     FileFault fault_;
     long long bytes_written_ = 0;
     int* counter_ = nullptr;
+    std::string item_room_;
 };
 
 // The service error for a failed system call on `path` (53, 61, 75, 76, 52 or 57).
