@@ -1,7 +1,8 @@
 // Fuzzes the editor's picture loader over any file: tilepad::load_picture on a fresh machine in
 // mode 2, with the file's name typed at its prompt. The load reads to the end of the data or
-// shows error 62 (the data ended where a field should begin) on the prompt line, and no other
-// error; it never leaves the file open, and the words it keeps stay within 255 bytes. Long
+// shows error 62 (the data ended where a field should begin) or 7 (a field past 32 767 bytes)
+// on the prompt line, and no other error; it never leaves the file open, and the words it
+// keeps stay within 32 767 bytes. Long
 // words may scroll the screen, so a prompt line without an error says nothing more.
 #include "editor_state.h"
 #include "fuzz_machine.h"
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tilepad::load_picture(editor);
 
     const std::string message = prompt_message(fuzz_machine.machine().screen);
-    fuzz::require(!message.starts_with("Error ") || message == "Error 62 occurred");
+    fuzz::require(!message.starts_with("Error ") || message == "Error 62 occurred" || message == "Error 7 occurred ");
     for (const auto& channel : fuzz_machine.machine().channels) fuzz::require(channel == nullptr);
-    for (const std::string& word : editor.picture_words) fuzz::require(word.size() <= 255);
+    for (const std::string& word : editor.picture_words) fuzz::require(word.size() <= 32767);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Fuzzes the picture viewer over any file: tileview's own run_viewer on a fresh machine, with
 // the file's name typed at its prompt and one key for its closing wait. The viewer ends
-// normally, or with error 62 (the data ended where a field should begin) and no other error.
+// normally, or with error 62 (the data ended where a field should begin) or 7 (a field past
+// 32 767 bytes), and no other error.
 // The viewer's source is compiled into this target with its main renamed, since run_viewer
 // is private to it.
 #include "fuzz_machine.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ProgramEnd& end) {
         fuzz::require(end.status == 0);
     } catch (const FatalError& error) {
-        fuzz::require(error.number == 62);
+        fuzz::require(error.number == 62 || error.number == 7);
     }
     return 0;
 }

@@ -79,7 +79,7 @@ void read_picture_file(EditorState& editor, const std::string& name) {
         move_cursor(20 + n, 53);
         write_text(word);
     }
-    while (!quillwork::end_of_file(channel)) {
+    while (!quillwork::end_of_data(channel)) {
         const float tool = quillwork::read_item_number(channel);
         const float x = quillwork::read_item_number(channel);
         const float y = quillwork::read_item_number(channel);

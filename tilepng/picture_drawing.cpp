@@ -35,7 +35,7 @@ void draw_picture_file(std::string_view file_name, bool with_model) {
         quillwork::move_cursor(row, 53);
         quillwork::write_text(word);
     }
-    while (!quillwork::end_of_file(channel)) {
+    while (!quillwork::end_of_data(channel)) {
         const float tool = quillwork::read_item_number(channel);
         const float x = quillwork::read_item_number(channel);
         const float y = quillwork::read_item_number(channel);
@@ -53,12 +53,13 @@ std::optional<quillwork::ServiceError> draw_picture(std::string_view file_name, 
 
 std::string_view cause_of(const quillwork::ServiceError& error) {
     switch (error.number) {
+        case 7: return "a field longer than 32 767 bytes";
         case 52: return "not a usable file name";
         case 53: return "no such file";
         case 57: return "the system could not read it";
         case 62: return "the file ends before its three words or inside a tile record";
         case 67: return "too many files open";
-        case 75: return "access refused, or it is a directory";
+        case 75: return "not a regular file, or access refused";
         case 76: return "no such directory";
         default: return "";
     }

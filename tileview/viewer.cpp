@@ -34,7 +34,7 @@ void run_viewer() {
         move_cursor(word_rows[n], 53);
         write_text(words[n]);
     }
-    while (!quillwork::end_of_file(channel)) {
+    while (!quillwork::end_of_data(channel)) {
         const float tool = quillwork::read_item_number(channel);
         const float x = quillwork::read_item_number(channel);
         const float y = quillwork::read_item_number(channel);

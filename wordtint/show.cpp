@@ -1,7 +1,7 @@
 // The show on the 320×200 four-colour screen: each group's two nouns written as text, then
 // flipped pixel row by pixel row into colour-3 boxes with letters in their chosen ink, random
 // tones pacing the flips, and a tiled backdrop around the boxes. Every flip step polls the
-// keyboard, so a key ends the show within one pixel.
+// keyboard, so a key ends the show within one pixel, and so does every tone.
 #include "show.h"
 
 #include <string>
@@ -61,6 +61,9 @@ bool flip_first_noun(const Group& shown) {
     for (float y = first_flip_top; y <= first_flip_bottom; ++y) {
         sound_random_tone();
         const float limit = shown.first_limit;
+        // A row without a step still looks at the keyboard once, so that a key ends the show
+        // even when no group has a step (a noun file's count with no group lines behind it).
+        if (limit < first_flip_start && !qw::read_key().empty()) return false;
         for (float x = first_flip_start; x <= limit; ++x) {
             const std::string key = qw::read_key();
             take_ink_step(shown.first_choice, first_ink);

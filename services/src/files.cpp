@@ -13,7 +13,10 @@ namespace quillwork {
 namespace {
 
 constexpr int ctrl_z = 26;
-constexpr std::size_t longest_item = 255;  // the machine's longest text; the rest is read and dropped
+// Items are taken whole up to this length, far past anything a real file holds; a longer one is
+// refused as out of memory (error 7) rather than cut, so a hostile file cannot exhaust memory.
+constexpr std::size_t longest_item = 32767;
+constexpr int out_of_memory = 7;
 
 int channel_number(float channel) {
     const int number = whole_number(channel);
@@ -30,7 +33,7 @@ TextFile& open_file(float channel) {
 TextFile& file_for_writing(float channel) {
     TextFile& file = open_file(channel);
     if (file.mode() == FileMode::input) fail(54);
-    machine().spend(cost::file_item);
+    machine().spend_on_file(cost::file_item);
     return file;
 }
 
@@ -63,15 +66,19 @@ void pass_separator(TextFile& file) {
 }
 
 void keep(std::string& item, int c) {
-    if (item.size() < longest_item) item += static_cast<char>(c);
+    if (item.size() == longest_item) fail(out_of_memory);
+    item += static_cast<char>(c);
 }
 
 std::string read_item(float channel, bool number) {
     TextFile& file = file_for_reading(channel);
-    machine().spend(cost::file_item);
+    machine().spend_on_file(cost::file_item);
     skip_blanks(file);
     if (at_data_end(file.peek())) fail(62);
-    std::string item;
+    // Built in the file's own room, which grows once; the item returned is a copy of its exact
+    // size, so a table of a million items keeps no spare room and long ones leave no litter.
+    std::string& item = file.item_room();
+    item.clear();
 
     if (file.peek() == '"') {
         file.skip();
@@ -81,8 +88,7 @@ std::string read_item(float channel, bool number) {
         }
         if (file.peek() == '"') file.skip();
         pass_separator(file);
-        item.shrink_to_fit();
-        return item;
+        return std::string(item);
     }
 
     const auto ends_item = [number](int c) {
@@ -103,8 +109,7 @@ std::string read_item(float channel, bool number) {
     }
     if (!number)
         while (!item.empty() && item.back() == ' ') item.pop_back();
-    item.shrink_to_fit();  // a table of a million items read byte by byte keeps no spare room
-    return item;
+    return std::string(item);
 }
 
 }  // namespace
@@ -116,6 +121,7 @@ void open_text_file(std::string_view name, FileMode mode, float channel) {
     auto& slot = m.channels[static_cast<std::size_t>(channel_number(channel))];
     if (slot) fail(55);
     slot = TextFile::open(utf8_of_text(name), mode, m.settings().file_fault);
+    if (mode == FileMode::input) slot->count_while_open(m.files_open_for_reading);
 }
 
 void write_item(float channel, std::string_view text, LineEnd line_end) {
@@ -148,6 +154,11 @@ std::string read_item_text(float channel) { return read_item(channel, false); }
 float read_item_number(float channel) { return number_from_text(read_item(channel, true)); }
 
 bool end_of_file(float channel) { return at_data_end(file_for_reading(channel).peek()); }
+
+bool end_of_data(float channel) {
+    TextFile& file = file_for_reading(channel);
+    return at_data_end(file.peek()) || file.only_blanks_left();
+}
 
 void close_file(float channel) {
     auto& slot = machine().channels[static_cast<std::size_t>(channel_number(channel))];

@@ -54,6 +54,7 @@ public:
 
     Screen screen;
     std::deque<std::string> keys;  // the keyboard buffer, oldest first
+    int files_open_for_reading = 0;  // kept by the files themselves (declared before them)
     std::array<std::unique_ptr<TextFile>, channel_count + 1> channels;  // index 1..15
     std::uint32_t random_state = 0x050000;
     int startup_mode = 0;
@@ -67,10 +68,13 @@ public:
 
     // Advances the emulated clock by the cost of a service call; paced back-ends sleep when
     // it runs ahead of real time. A key that arrives while they sleep wakes them at once.
+    // While a file is open for reading, the file sets the pace: only its items (spend_on_file)
+    // move the clock, and what the program draws from them costs nothing of its own.
     void spend(Duration cost) {
-        emulated_ += cost;
-        if (emulated_ >= next_pace_) pace(Sleep::until_key);
+        if (files_open_for_reading == 0) advance(cost);
     }
+    // The cost of an item read from or written to a file, charged always.
+    void spend_on_file(Duration cost) { advance(cost); }
     // Advances the emulated clock by a wait the program asked for (a counted pause, the rest of
     // a tone): paced back-ends sleep it out in full, a key arriving meanwhile waits its turn.
     void wait(Duration length) {
@@ -95,6 +99,10 @@ public:
 
 private:
     enum class Sleep { until_key, in_full };
+    void advance(Duration cost) {
+        emulated_ += cost;
+        if (emulated_ >= next_pace_) pace(Sleep::until_key);
+    }
     void pace(Sleep sleep);
     void resync_clock();
     void take_key_now();

@@ -25,7 +25,9 @@ inline constexpr Duration point = 1ms;          // plot_point or read_point
 inline constexpr Duration fill_area = 10ms;
 inline constexpr Duration pixel = 1us;          // each pixel a line, box or fill sets
 inline constexpr Duration pause_count = 1ms;    // one step of a pause's empty count
-inline constexpr Duration file_item = 500us;    // one item read from or written to a file
+// One item read from or written to a file. While a file is read, its items alone move the
+// clock (machine.h), so a full picture of 12 387 items fills the screen in half a second.
+inline constexpr Duration file_item = 40us;
 inline constexpr Duration file_open = 5ms;
 inline constexpr Duration arithmetic = 20us;    // random_number and the like
 

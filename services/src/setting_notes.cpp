@@ -15,6 +15,7 @@ constexpr std::array notes = {
     SettingNote{"QUILLWORK_SCREEN", "a file for the final screen (an image for a name.png)"},
     SettingNote{"QUILLWORK_TONES", "a file that logs every tone, FREQUENCY DURATION a line"},
     SettingNote{"QUILLWORK_SPEED", "a multiplier of the clock: 2 twice as fast, 0 no pacing"},
+    SettingNote{"QUILLWORK_TERMINAL_GRAPHICS", "sixel, kitty or cells: how a terminal shows graphics"},
     SettingNote{"QUILLWORK_STATS", "a file for the frames the window or the terminal showed"},
 };
 

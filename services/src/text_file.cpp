@@ -1,9 +1,8 @@
-// Buffered sequential files. Output goes to a temporary beside the target, created with the
-// target's permissions, and is flushed, synced and renamed over the target only on commit;
-// a failure anywhere leaves the old file byte-identical and removes the temporary.
+// Buffered sequential files. Input comes from regular files only. Output goes through one
+// FileSave: to a temporary that replaces the target only on commit (a failure anywhere leaves
+// the old file byte-identical and no temporary), or straight to a device or FIFO.
 #include "text_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +19,6 @@ namespace quillwork {
 namespace {
 
 constexpr std::size_t buffer_size = 64 * 1024;
-constexpr char temporary_marker[] = ".quillwork-";
-constexpr std::size_t longest_temporary_stem = 100;
 
 std::string directory_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -30,48 +27,19 @@ std::string directory_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string base_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string temporary_prefix(const std::string& path) {
-    return "." + base_of(path).substr(0, longest_temporary_stem) + temporary_marker;
-}
-
 bool is_directory(const std::string& path) {
     struct stat info{};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-mode_t default_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes all of `size` bytes, retrying after interruptions; false with errno set on failure.
-bool write_fully(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Copies the first `length` bytes of `from` into `to` (the old part of a file opened for append).
-bool copy_prefix(int from, int to, off_t length) {
+// Copies the first `length` bytes of `from` into the save (the old part of a file opened for append).
+bool copy_prefix(int from, FileSave& to, off_t length) {
     char chunk[16 * 1024];
     while (length > 0) {
         const ssize_t got = ::read(from, chunk, static_cast<std::size_t>(std::min<off_t>(length, sizeof chunk)));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return got == 0 ? (errno = EIO, false) : false;
-        if (!write_fully(to, chunk, static_cast<std::size_t>(got))) return false;
+        if (!to.write(chunk, static_cast<std::size_t>(got))) return false;
         length -= got;
     }
     return true;
@@ -87,25 +55,20 @@ off_t append_position(int fd, off_t size) {
     return mark ? tail_start + (static_cast<const char*>(mark) - tail) : size;
 }
 
-// Temporaries of earlier saves of this file that were cut short (the process killed).
-void remove_stale_temporaries(const std::string& path) {
-    const std::string directory = directory_of(path);
-    const std::string prefix = temporary_prefix(path);
-    DIR* listing = ::opendir(directory.c_str());
-    if (listing == nullptr) return;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
-            ::unlink((directory + "/" + std::string(name)).c_str());
+// A file to read must be a regular file: a device, a FIFO or a directory could never end, or
+// never open, so each is refused at once. The name is looked at before it is opened (opening
+// a device can do things of its own), and the file opened without waiting (a FIFO with no
+// writer would block there forever), then looked at again.
+int open_regular_file(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) fail(75);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) fail(file_error_for(errno, path, FileMode::input));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        fail(75);
     }
-    ::closedir(listing);
-}
-
-void sync_directory(const std::string& path) {
-    const int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    return fd;
 }
 
 }  // namespace
@@ -159,42 +122,28 @@ std::optional<FileFault> parse_file_fault(std::string_view text) {
     return fault;
 }
 
-TextFile::TextFile(FileMode mode, int fd, std::string path, std::string temporary, FileFault fault)
-    : mode_(mode), fd_(fd), path_(std::move(path)), temporary_(std::move(temporary)),
-      buffer_(new char[buffer_size]), fault_(fault) {}
+TextFile::TextFile(FileMode mode, int fd, std::string path, std::unique_ptr<FileSave> save, FileFault fault)
+    : mode_(mode), fd_(fd), path_(std::move(path)), save_(std::move(save)), buffer_(new char[buffer_size]),
+      fault_(fault) {}
 
-TextFile::~TextFile() { discard(); }
+TextFile::~TextFile() {
+    discard();
+    if (counter_ != nullptr) --*counter_;
+}
 
 std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode, FileFault fault) {
-    if (mode == FileMode::input) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) fail(file_error_for(errno, path, mode));
-        struct stat info{};
-        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-            ::close(fd);
-            fail(75);
-        }
-        return std::unique_ptr<TextFile>(new TextFile(mode, fd, path, {}, fault));
-    }
+    if (mode == FileMode::input)
+        return std::unique_ptr<TextFile>(new TextFile(mode, open_regular_file(path), path, nullptr, fault));
 
-    struct stat info{};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) fail(75);
-    if (!exists && errno != ENOENT) fail(file_error_for(errno, path, mode));
-    if (exists && ::access(path.c_str(), W_OK) != 0) fail(file_error_for(errno, path, mode));
-    if (base_of(path).empty()) fail(is_directory(directory_of(path)) ? 75 : 76);
-
-    std::string temporary = directory_of(path) + "/" + temporary_prefix(path) + "XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) fail(file_error_for(errno, path, mode));
-    auto file = std::unique_ptr<TextFile>(new TextFile(mode, fd, path, temporary, fault));
-    if (::fchmod(fd, exists ? (info.st_mode & 07777) : default_file_mode()) != 0)
-        fail(file_error_for(errno, path, mode));
-
-    if (mode == FileMode::append && exists) {
-        const int old = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    auto save = FileSave::begin(path, error);
+    if (!save) fail(file_error_for(error, path, mode));
+    FileSave& saving = *save;
+    auto file = std::unique_ptr<TextFile>(new TextFile(mode, -1, path, std::move(save), fault));
+    if (mode == FileMode::append && saving.replaced()) {
+        const int old = ::open(saving.target().c_str(), O_RDONLY | O_CLOEXEC);
         if (old < 0) fail(file_error_for(errno, path, mode));
-        const bool copied = copy_prefix(old, fd, append_position(old, info.st_size));
+        const bool copied = copy_prefix(old, saving, append_position(old, saving.replaced()->st_size));
         const int copy_error = errno;
         ::close(old);
         if (!copied) fail(file_error_for(copy_error, path, mode));
@@ -208,9 +157,40 @@ bool TextFile::refill() {
         const ssize_t got = ::read(fd_, buffer_.get(), buffer_size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail(file_error_for(errno, path_, mode_));
+        buffer_start_ += static_cast<long long>(read_end_);
         read_pos_ = 0;
         read_end_ = static_cast<std::size_t>(got);
         return got > 0;
+    }
+}
+
+bool TextFile::only_blanks_left() {
+    if (fd_ < 0) return true;
+    if (data_ahead_ >= buffer_start_ + static_cast<long long>(read_pos_)) return false;
+    // Some answer within this many bytes: the bytes the look passes are all blanks or line ends.
+    const auto look_through = [this](const char* bytes, std::size_t size, long long offset) -> std::optional<bool> {
+        for (std::size_t at = 0; at < size; ++at) {
+            const char c = bytes[at];
+            if (c == 26) return true;
+            if (c != ' ' && c != '\r' && c != '\n') {
+                data_ahead_ = offset + static_cast<long long>(at);
+                return false;
+            }
+        }
+        return std::nullopt;
+    };
+    if (const auto answer = look_through(buffer_.get() + read_pos_, read_end_ - read_pos_,
+                                         buffer_start_ + static_cast<long long>(read_pos_)))
+        return *answer;
+    // Past the buffer: read ahead where the reading has not been, without moving it.
+    char chunk[16 * 1024];
+    for (long long offset = buffer_start_ + static_cast<long long>(read_end_);;) {
+        const ssize_t got = ::pread(fd_, chunk, sizeof chunk, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail(file_error_for(errno, path_, mode_));
+        if (got == 0) return true;
+        if (const auto answer = look_through(chunk, static_cast<std::size_t>(got), offset)) return *answer;
+        offset += got;
     }
 }
 
@@ -229,7 +209,7 @@ void TextFile::flush() {
     if (write_used_ == 0) return;
     const auto size = static_cast<long long>(write_used_);
     if (fault_.kind == FileFault::Kind::no_space && bytes_written_ + size > fault_.after_bytes) fail(61);
-    if (!write_fully(fd_, buffer_.get(), write_used_)) fail(file_error_for(errno, path_, mode_));
+    if (!save_->write(buffer_.get(), write_used_)) fail(file_error_for(errno, path_, mode_));
     write_used_ = 0;
     bytes_written_ += size;
     if (fault_.kind == FileFault::Kind::stop && bytes_written_ >= fault_.after_bytes) ::raise(SIGSTOP);
@@ -241,21 +221,14 @@ void TextFile::commit() {
         return;
     }
     flush();
-    if (::fsync(fd_) != 0) fail(file_error_for(errno, path_, mode_));
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail(file_error_for(errno, path_, mode_));
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) fail(file_error_for(errno, path_, mode_));
-    temporary_.clear();
-    sync_directory(path_);
-    remove_stale_temporaries(path_);
+    const auto save = std::move(save_);
+    if (!save->finish()) fail(file_error_for(errno, path_, mode_));
 }
 
 void TextFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
+    save_.reset();  // an unfinished save removes what it made
 }
 
 }  // namespace quillwork

@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "machine_fixture.h"
-#include "program_run.h"
+#include "files_fixture.h"
 #include "quillwork/files.h"
 #include "quillwork/numbers.h"
 #include "quillwork/program.h"
@@ -18,53 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Files : public MachineTest {
-protected:
-    Files() {
-        std::string pattern = (fs::temp_directory_path() / "quillwork-files-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-    }
-    ~Files() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void put(const std::string& name, std::string_view bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string bytes(const std::string& name) const { return file_bytes(path(name)); }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    void save(const std::string& name, std::string_view text) {
-        open_text_file(path(name), FileMode::output, 1);
-        write_item(1, text);
-        close_file(1);
-    }
-
-    // Runs `action` in a child process on this machine and returns the service error it
-    // raised (0 for none), closing files as a fatal error does; `prepare` runs in the child
-    // first (limits, a user to run as).
-    int error_in_child(const std::function<void()>& prepare, const std::function<void()>& action) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            prepare();
-            const int error = error_of(action);
-            machine().close_all_files(false);  // as the error report does
-            ::_exit(error);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
-    }
-
-    fs::path dir_;
-};
+class Files : public FilesTest {};
 
 TEST_F(Files, ItemsAreWrittenAsOnTheScreen) {
     open_text_file(path("plain"), FileMode::output, 1);
@@ -105,7 +58,9 @@ TEST_F(Files, ItemsAreReadByTheReadingRules) {
         {"\"abc", "T", {"abc"}},
         {"x 7,", "NN", {"0", "7"}},
         {" 21 , 344 , 192 ,\x1a", "NNN", {"21", "344", "192"}},
-        {std::string(300, 'w') + ",", "T", {std::string(255, 'w')}},
+        {std::string(300, 'w') + ",", "T", {std::string(300, 'w')}},
+        {std::string(32767, 'w') + ",\"" + std::string(32767, 'q') + "\",", "TT", {std::string(32767, 'w'), std::string(32767, 'q')}},
+        {" " + std::string(32765, '0') + "12 ,", "N", {"12"}},
     };
     for (const auto& c : cases) {
         put("in", c.bytes);
@@ -131,6 +86,65 @@ TEST_F(Files, ReadingAtTheEndOfTheDataIsError62) {
         EXPECT_EQ(error_of([] { read_item_text(1); }), 62) << ::testing::PrintToString(contents);
         close_file(1);
     }
+}
+
+// Items are kept whole up to 32 767 bytes; one byte more is refused as out of memory, never cut.
+TEST_F(Files, AnItemPastTheLongestIsError7) {
+    for (const std::string& contents : {std::string(32768, 'w') + ",", "\"" + std::string(32768, 'q') + "\",",
+                                       std::string(40000, 'w')}) {
+        put("in", contents);
+        open_text_file(path("in"), FileMode::input, 1);
+        EXPECT_EQ(error_of([] { read_item_text(1); }), 7) << contents.size() << " bytes";
+        close_file(1);
+    }
+    put("in", " " + std::string(32768, '5') + " ,");
+    open_text_file(path("in"), FileMode::input, 1);
+    EXPECT_EQ(error_of([] { read_item_number(1); }), 7) << "a number item too";
+    close_file(1);
+}
+
+// end_of_data is end_of_file that also takes blanks and line ends before the end (or a Ctrl-Z)
+// as the end; what is left is still there for read_item, which reads it as ever.
+TEST_F(Files, TheDataEndsWhereOnlyBlanksAndLineEndsAreLeft) {
+    const std::string far_blanks(200000, ' ');  // past the file layer's 64 KiB buffer
+    const struct {
+        std::string rest;  // after one item, "5,"
+        bool data_ended;
+        bool file_ended;
+    } cases[] = {
+        {"", true, true},
+        {"\r\n", true, false},
+        {"\n", true, false},
+        {" ", true, false},
+        {"  \r\n \r\n\n  ", true, false},
+        {"\x1a", true, true},
+        {" \r\n\x1a more, 7,", true, false},
+        {far_blanks, true, false},
+        {far_blanks + "\x1a, 7,", true, false},
+        {" 7,", false, false},
+        {"\r\n 7,", false, false},
+        {far_blanks + "7,", false, false},
+        {"\t", false, false},
+        {std::string(1, '\0'), false, false},
+    };
+    for (const auto& c : cases) {
+        put("in", "5," + c.rest);
+        open_text_file(path("in"), FileMode::input, 1);
+        ASSERT_EQ(read_item_number(1), 5);
+        EXPECT_EQ(end_of_data(1), c.data_ended) << ::testing::PrintToString(c.rest.substr(0, 20));
+        EXPECT_EQ(end_of_data(1), c.data_ended) << "asked again";
+        EXPECT_EQ(end_of_file(1), c.file_ended) << ::testing::PrintToString(c.rest.substr(0, 20));
+        close_file(1);
+    }
+    put("in", "\r\n 7," + far_blanks + "8,");
+    open_text_file(path("in"), FileMode::input, 1);
+    EXPECT_FALSE(end_of_data(1));
+    EXPECT_EQ(read_item_number(1), 0) << "the line end still ends an empty item";
+    EXPECT_EQ(read_item_number(1), 7);
+    EXPECT_FALSE(end_of_data(1));
+    EXPECT_EQ(read_item_number(1), 8);
+    EXPECT_TRUE(end_of_data(1));
+    close_file(1);
 }
 
 TEST_F(Files, EachMisuseHasItsErrorNumber) {
@@ -234,13 +248,6 @@ TEST_F(Files, AReadOnlyDirectoryIsError75AndLeavesTheOldFile) {
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_EQ(bytes("picture"), "old contents");
     EXPECT_EQ(entries(), std::vector<std::string>{"picture"});
-}
-
-TEST_F(Files, ASuccessfulSaveClearsTemporariesOfASaveCutShort) {
-    put(".picture.quillwork-Ab12Cd", "left by a killed save");
-    put(".other.quillwork-Ab12Cd", "another file's");
-    save("picture", "new");
-    EXPECT_EQ(entries(), (std::vector<std::string>{".other.quillwork-Ab12Cd", "picture"}));
 }
 
 TEST_F(Files, AppendContinuesBeforeACtrlZInTheLast128Bytes) {

@@ -1,6 +1,6 @@
 // Writing screen dumps in their two forms. The text form lists every pixel's colour number
-// and every cell's character (UTF-8); the PNG is a palette image of the plane, its pixels as
-// squares or at the monitor's 4:3, spread nearest neighbour.
+// and every cell's character (UTF-8); the PNG is a palette image of the plane, made in memory,
+// its pixels as squares or at the monitor's 4:3, spread nearest neighbour.
 #include "dump.h"
 
 #include <png.h>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <vector>
 
 #include "code_page_437.h"
@@ -30,6 +31,22 @@ namespace {
 }
 
 void ignore_png_warning(png_structp, png_const_charp) {}
+
+// The image grows in memory; running out of it is libpng's error like any other.
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    bool kept = true;
+    try {
+        static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        kept = false;
+    }
+    if (!kept) {
+        errno = ENOMEM;
+        png_error(png, "out of memory");
+    }
+}
+
+void no_flush(png_structp) {}
 
 }  // namespace
 
@@ -88,15 +105,14 @@ void write_picture(png_structp png, png_infop info, const Screen& screen, int sc
 
 }  // namespace
 
-bool write_png(const std::string& path, const Screen& screen, int scale, PixelShape shape) {
+std::optional<std::string> png_image(const Screen& screen, int scale, PixelShape shape) {
     if (scale < 1 || scale > 16) {
         errno = EINVAL;
-        return false;
+        return std::nullopt;
     }
     // Made before the setjmp below, so that libpng's jump on an error skips no constructor.
     std::vector<std::uint8_t> wide_row(static_cast<std::size_t>(std::max(screen.pixel_width(), monitor_width) * scale));
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
+    std::string image;
     volatile int cause = 0;
     errno = 0;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, const_cast<int*>(&cause), keep_png_error,
@@ -104,14 +120,25 @@ bool write_png(const std::string& path, const Screen& screen, int scale, PixelSh
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        errno = cause != 0 ? cause : EIO;
-        return false;
+        errno = cause != 0 ? cause : ENOMEM;
+        return std::nullopt;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &image, append_png_bytes, no_flush);
     write_picture(png, info, screen, scale, shape, wide_row);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return image;
+}
+
+bool write_png(const std::string& path, const Screen& screen, int scale, PixelShape shape) {
+    const auto image = png_image(screen, scale, shape);
+    if (!image) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(image->data(), 1, image->size(), file) == image->size();
+    const int cause = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written) errno = cause;
+    return written && closed;
 }
 
 void write_dump(const std::string& path, const Screen& screen) {

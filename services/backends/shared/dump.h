@@ -2,6 +2,7 @@
 // ".png", an image of one pixel per screen pixel in the mode's colours.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "screen_state.h"
@@ -19,8 +20,11 @@ void write_dump(const std::string& path, const Screen& screen);
 // spread as the window spreads it: monitor_shape.h).
 enum class PixelShape { square, monitor };
 
-// Writes the screen's picture as a PNG at `scale` (1 to 16) in `shape`; false with errno set to
-// the cause on failure.
+// The screen's picture as the bytes of a PNG at `scale` (1 to 16) in `shape`; none with errno set
+// to the cause on failure.
+std::optional<std::string> png_image(const Screen& screen, int scale = 1, PixelShape shape = PixelShape::square);
+
+// Writes png_image to `path`; false with errno set to the cause on failure.
 bool write_png(const std::string& path, const Screen& screen, int scale = 1, PixelShape shape = PixelShape::square);
 
 }  // namespace quillwork

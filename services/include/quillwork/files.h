@@ -28,12 +28,16 @@ void write_quoted_items(float channel, std::initializer_list<Item> items);
 
 // Reads one item: blanks before it skipped; a double quote runs to the closing quote; else a
 // text ends at a comma or CR (trailing blanks dropped), a number at a blank, comma or CR.
-// End of the file before the item begins is error 62.
+// End of the file before the item begins is error 62; an item past 32 767 bytes is error 7.
 std::string read_item_text(float channel);
 float read_item_number(float channel);
 
 // True when no byte is left to read or the next byte is Ctrl-Z (26).
 bool end_of_file(float channel);
+
+// end_of_file, and also true when nothing but blanks, CR and LF is left before the end or a
+// Ctrl-Z (what a text editor leaves at the end of a file). Takes nothing from the file.
+bool end_of_data(float channel);
 
 // Writes what is buffered and closes; an output file then replaces the old one.
 void close_file(float channel);

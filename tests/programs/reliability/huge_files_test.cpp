@@ -82,21 +82,21 @@ TEST_F(HugePicture, IsLoadedByTheEditorInSmallMemory) {
     EXPECT_EQ(file_bytes(work / "BACK"), full_picture_file());
 }
 
-// 100 MB without a comma: the first word is cut to the machine's 255 bytes as it is read, and
-// the file ends before the second word, which is the services' end-of-file error.
+// 100 MB without a comma: the first word is refused as soon as it passes the machine's 32 767
+// bytes, as out of memory, never cut and never held whole.
 TEST_F(HugeFile, AHundredMegabyteWordIsRefusedInSmallMemory) {
     const std::string letters(64 * 1024, 'W');
     write_repeated(work / "WORD", "", letters, times_to_fill("", letters, hundred_megabytes));
 
     const Ending viewer = run("tileview", "WORD{enter}x");
     EXPECT_EQ(viewer.status, 1) << describe(viewer);
-    EXPECT_EQ(error_output(), "Error 62 occurred in tileview\n");
+    EXPECT_EQ(error_output(), "Error 7 occurred in tileview\n");
     EXPECT_LT(viewer.peak_kib, small_program_kib) << "tileview's peak memory in KiB";
 
     const Ending editor = run("tilepad", load_from("WORD") + take_shot("refused.txt") + "q");
     ASSERT_EQ(editor.status, 0) << describe(editor) << ": " << error_output();
     EXPECT_LT(editor.peak_kib, small_program_kib) << "tilepad's peak memory in KiB";
-    EXPECT_EQ(shot("refused.txt").text(16, 55, 17), "Error 62 occurred");
+    EXPECT_EQ(shot("refused.txt").text(16, 55, 17), "Error 7 occurred ");
 }
 
 // The group table grows with the lines read, never with the count: a million groups of short
@@ -121,6 +121,18 @@ TEST_F(HugeFile, ANounFileOfAMillionGroupsTakesNoMoreThanItsTable) {
         EXPECT_EQ(file_bytes(notes / "tones.txt").substr(0, 5), "742 2") << c.what << ": the show began";
         EXPECT_LT(end.peak_kib, c.bound_kib) << c.what << ": wordtint's peak memory in KiB";
     }
+}
+
+// Nouns are kept whole up to 32 767 bytes, so the loader bounds what they hold together: a file
+// of such nouns is refused as out of memory once they pass 64 MiB, long before its end.
+TEST_F(HugeFile, ANounFileOfLongNounsIsRefusedPastItsBound) {
+    const std::string noun(32767, 'N');
+    const std::string group = noun + "," + noun + ",1,94,3,134\r\n";
+    write_repeated(work / "LONG.DAT", " 1 \r\n", group, 1500);  // 2 × 1500 nouns: 98 MB of them
+    const Ending end = run("wordtint", "Y{enter}LONG{enter}X");
+    EXPECT_EQ(end.status, 1) << describe(end);
+    EXPECT_EQ(error_output(), "Error 7 occurred in wordtint\n");
+    EXPECT_LT(end.peak_kib, 256 * 1024) << "wordtint's peak memory in KiB";
 }
 
 }  // namespace

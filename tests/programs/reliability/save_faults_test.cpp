@@ -1,12 +1,15 @@
 // Saves made to fail for real, for the editor's picture (S) and wordtint's noun file: into a
 // missing directory, a read-only one, onto a full disk (a 64 KiB tmpfs, and the file layer's
 // ENOSPC seam) and with the program killed part way through. Each time the old file of that
-// name stays byte for byte, the program names the error and goes on, and after the next save
-// that succeeds no temporary is left beside the file.
+// name stays byte for byte, the program names the error and goes on, and no temporary is left
+// beside the file: a killed save's was never named (where the file system allows).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 
@@ -91,8 +94,34 @@ void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
 class SaveFault : public ::testing::TestWithParam<std::tuple<Saver, Fault>> {};
 
-bool is_temporary_of(const std::string& name, const std::string& file) {
-    return name.starts_with("." + file + ".quillwork-");
+// The sizes of the named temporaries of `file` in `directory`.
+std::vector<std::uintmax_t> temporary_sizes_in(const fs::path& directory, const std::string& file) {
+    std::vector<std::uintmax_t> sizes;
+    for (const std::string& name : names_in(directory))
+        if (name.starts_with("." + file + ".quillwork-")) sizes.push_back(fs::file_size(directory / name));
+    return sizes;
+}
+
+// The sizes of the files that process `pid` holds open in `directory` without a name there
+// (the system shows each as "DIRECTORY/#INODE (deleted)").
+std::vector<std::uintmax_t> unnamed_files_open_in(pid_t pid, const fs::path& directory) {
+    std::vector<std::uintmax_t> sizes;
+    const fs::path descriptors = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& entry : fs::directory_iterator(descriptors)) {
+        std::error_code unreadable;
+        const std::string names = fs::read_symlink(entry.path(), unreadable).string();
+        if (!unreadable && names.starts_with(directory.string() + "/#") && names.ends_with(" (deleted)"))
+            sizes.push_back(fs::file_size(entry.path()));
+    }
+    return sizes;
+}
+
+// Whether the file system of `directory` gives the unnamed temporaries that saves use first.
+bool has_unnamed_files(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary) {
@@ -113,6 +142,7 @@ TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary) {
         if (!disk->mounted()) GTEST_SKIP() << "this process may not mount a tmpfs; the ENOSPC seam case stands in";
     }
     if (fault.kind != Kind::missing_directory) write_bytes(folder / file, saver.old_file);
+    const bool unnamed = fault.kind != Kind::missing_directory && has_unnamed_files(folder);
 
     ChildLaunch failing{saver.program, work, notes, saver.load_and_save("BIG", "folder/PIC", notes / "saved.txt"), {}, false};
     if (fault.kind == Kind::read_only_directory) {
@@ -124,18 +154,26 @@ TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary) {
     if (fault.kind == Kind::killed) failing.environment = {{"QUILLWORK_FILE_FAULT", "stop@1"}};
 
     const auto child = start_headless(failing);
+    std::vector<std::string> left_by_the_kill;  // none where the file system has unnamed files
     if (fault.kind == Kind::killed) {
         ASSERT_TRUE(child->wait_for_stop()) << "the program ended before its save was part way";
-        // Stopped after the first 64 KiB buffer of the file went out: the temporary holds it.
-        std::vector<std::uintmax_t> temporary_sizes;
-        for (const std::string& name : names_in(folder))
-            if (is_temporary_of(name, file)) temporary_sizes.push_back(fs::file_size(folder / name));
+        // Stopped after the first 64 KiB buffer of the file went out: the temporary holds it,
+        // an unnamed file that only the program has open, or a named one beside the file.
+        const std::vector<std::uintmax_t> temporary_sizes =
+            unnamed ? unnamed_files_open_in(child->pid(), folder) : temporary_sizes_in(folder, file);
         const std::string during = file_bytes(folder / file);
         child->send(SIGKILL);
         const Ending end = child->wait();
         ASSERT_EQ(end.signal, SIGKILL) << describe(end);
         EXPECT_EQ(temporary_sizes, std::vector<std::uintmax_t>{65536}) << "one temporary while the save is under way";
         EXPECT_EQ(during, saver.old_file) << "the old file while the save is under way";
+        for (const std::string& name : names_in(folder))
+            if (name != file) left_by_the_kill.push_back(name);
+        if (unnamed) {
+            EXPECT_EQ(names_in(folder), std::vector<std::string>{file}) << "the killed save left nothing behind";
+        } else {
+            EXPECT_EQ(left_by_the_kill.size(), 1u) << "the killed save's named temporary";
+        }
     } else {
         const Ending end = child->wait();
         ASSERT_EQ(end.status, 0) << describe(end) << ": " << file_bytes(notes / "stderr.txt");
@@ -162,7 +200,10 @@ TEST_P(SaveFault, LeavesTheOldFileAndNoTemporary) {
     const Ending end = run_to_end(next);
     ASSERT_EQ(end.status, 0) << describe(end) << ": " << file_bytes(notes / "stderr.txt");
     EXPECT_EQ(file_bytes(folder / file), saver.small_file);
-    EXPECT_EQ(names_in(folder), std::vector<std::string>{file}) << "no temporary after the next save";
+    std::vector<std::string> after = left_by_the_kill;  // no save deletes what another made
+    after.push_back(file);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(names_in(folder), after) << "no temporary of the next save";
 }
 
 std::string case_name(const ::testing::TestParamInfo<SaveFault::ParamType>& info) {

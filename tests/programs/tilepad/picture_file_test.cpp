@@ -144,6 +144,26 @@ TEST(PictureFile, AWordTheFileCannotCarryIsSavedWithoutWhatWouldBreakIt) {
     EXPECT_EQ(run.file("saved"), "AB,C,D\"E,");
 }
 
+// A line end or blanks after the last record, as text editors leave them, end the picture:
+// the load shows no error and a save writes the editor's own form.
+TEST(PictureFile, BlanksAndLineEndsAfterTheLastRecordEndThePicture) {
+    for (const std::string ending : {"\r\n", "\n", " ", " \r\n \r\n", "\r\n\x1a"}) {
+        const auto run = run_tilepad(load_from("picture") + "{shot loaded.txt}" + save_as("saved") + "q",
+                                     with_files({{"picture", "A,B,C, 2 , 8 , 8 , 21 , 344 , 192 ," + ending}}));
+        ASSERT_EQ(run.status, 0) << ::testing::PrintToString(ending) << ": " << run.error_output;
+        EXPECT_EQ(prompt_line(run.shot("loaded.txt")), std::string(36, ' ')) << ::testing::PrintToString(ending);
+        EXPECT_EQ(run.file("saved"), "A,B,C, 2 , 8 , 8 , 21 , 344 , 192 ,") << ::testing::PrintToString(ending);
+    }
+}
+
+// A word from a file is kept and saved whole, however long: 300 characters come back as 300.
+TEST(PictureFile, ALongWordIsSavedWhole) {
+    const std::string file = std::string(299, 'L') + "Z,B," + std::string(32767, 'C') + ", 2 , 8 , 8 ,";
+    const auto run = run_tilepad(load_from("picture") + save_as("saved") + "q", with_files({{"picture", file}}));
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    EXPECT_EQ(run.file("saved"), file);
+}
+
 // Each failing save or load leaves the editor running with its picture: a tile at (164, 100)
 // and word 1 "OLD" before it, and a later save writes what the screen shows.
 TEST(PictureFileFailures, AreShownOnThePromptLineAndTheEditorGoesOn) {
@@ -162,8 +182,10 @@ TEST(PictureFileFailures, AreShownOnThePromptLineAndTheEditorGoesOn) {
         {"load of a file cut off in its words", load_from("picture"), "A,B", "Error 62 occurred", "A,B,, 1 , 164 , 100 ,"},
         {"load of a file cut off in a record", load_from("picture"), "A,B,C, 2 , 8 , 8 , 3 , 12 ,", "Error 62 occurred",
          "A,B,C, 2 , 8 , 8 , 1 , 164 , 100 ,"},
-        {"load of a file with a line end added", load_from("picture"), ",,, 2 , 8 , 8 ,\r\n", "Error 62 occurred",
-         ",,, 2 , 8 , 8 , 1 , 164 , 100 ,"},
+        {"load of a file cut off after a record's first field and a line end", load_from("picture"),
+         ",,, 2 , 8 , 8 , 3 ,\r\n", "Error 62 occurred", ",,, 2 , 8 , 8 , 1 , 164 , 100 ,"},
+        {"load of a word past 32 767 bytes", load_from("picture"), std::string(32768, 'W') + ",,, 2 , 8 , 8 ,",
+         "Error 7 occurred", "OLD" + before},
         {"save into a missing directory", save_as("nodir/pic"), std::nullopt, "Error 76 occurred", "OLD" + before},
         {"save under a regular file", save_as("plain/pic"), std::nullopt, "Error 76 occurred", "OLD" + before},
         {"save with an empty name", save_as(""), std::nullopt, "Error 52 occurred", "OLD" + before},

@@ -46,10 +46,11 @@ Dump TilepngRun::image(const std::string& name) const { return read_png(director
 std::vector<std::string> TilepngRun::names() const { return names_in(directory()); }
 
 TilepngRun run_tilepng(const std::vector<std::string>& arguments, const std::vector<std::pair<std::string, std::string>>& files,
-                       long file_size_limit) {
+                       long file_size_limit, const std::function<void(const std::filesystem::path&)>& prepare) {
     TilepngRun run;
     run.directory_ = std::make_shared<TemporaryDirectory>("quillwork-tilepng");
     for (const auto& [name, bytes] : files) write_file(run.directory() / name, bytes);
+    if (prepare) prepare(run.directory());
     const TemporaryDirectory outputs("quillwork-tilepng-output");  // apart, so they never count among its files
 
     Launch launch;

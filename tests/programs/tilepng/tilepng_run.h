@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,15 +29,17 @@ public:
 
 private:
     friend TilepngRun run_tilepng(const std::vector<std::string>&, const std::vector<std::pair<std::string, std::string>>&,
-                                  long);
+                                  long, const std::function<void(const std::filesystem::path&)>&);
     std::shared_ptr<TemporaryDirectory> directory_;  // removed when the last copy goes
 };
 
 // Runs build/tilepng with `arguments` in a fresh directory holding `files` (name, bytes; a name
 // may hold directories, which are made). A `file_size_limit` above 0 (bytes) makes every
-// longer write fail, as a full disk would.
+// longer write fail, as a full disk would. `prepare`, if given, gets the directory just before
+// tilepng starts (to make links, FIFOs or device nodes there).
 TilepngRun run_tilepng(const std::vector<std::string>& arguments,
-                       const std::vector<std::pair<std::string, std::string>>& files = {}, long file_size_limit = 0);
+                       const std::vector<std::pair<std::string, std::string>>& files = {}, long file_size_limit = 0,
+                       const std::function<void(const std::filesystem::path&)>& prepare = {});
 
 // A PNG file read as a dump of lit pixels, as TilepngRun::image gives it; throws
 // std::runtime_error when the file is not a PNG that libpng can read.

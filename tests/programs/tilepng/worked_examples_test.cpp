@@ -51,6 +51,12 @@ TEST(WorkedExamples, TheToolFiveRecordLightsOnePixel) {
     EXPECT_EQ(lit_pixels(image, 350, 0, 639, 199), 0) << "no words, no model";
 }
 
+TEST(WorkedExamples, ALineEndOrBlanksAfterTheLastRecordAreNoRecord) {
+    const Dump plain = export_of(tool_21_last_tile);
+    for (const std::string ending : {"\r\n", "\n", " ", " \r\n\x1a"})
+        EXPECT_EQ(export_of(tool_21_last_tile + ending).pixel_rows, plain.pixel_rows) << ::testing::PrintToString(ending);
+}
+
 TEST(WorkedExamples, TheModelBoxHasAPixelATile) {
     const Dump image = export_of(tool_5_at_12_28, {"--model"});
     expect_box(image, 553, 150, 639, 199);

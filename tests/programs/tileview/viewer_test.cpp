@@ -154,6 +154,29 @@ TEST(Viewer, DrawsCraftedRecordsClippedAndWrapsALongWord) {
         }
 }
 
+// What a text editor or `echo >>` leaves after the last record is not a record: where the next
+// record would begin, blanks and line ends up to the end (or a Ctrl-Z) end the picture.
+TEST(Viewer, BlanksAndLineEndsAfterTheLastRecordEndThePicture) {
+    for (const std::string ending : {"\r\n", "\n", " ", "   \r\n\r\n\n ", " \r\n\x1a and what follows"}) {
+        const auto run = run_tileview(",,, 2 , 8 , 40 , 21 , 344 , 192 ," + ending);
+        ASSERT_EQ(run.status, 0) << ::testing::PrintToString(ending) << ": " << run.error_output;
+        EXPECT_EQ(run.screen.pattern(8, 40), tool_interiors[2]) << ::testing::PrintToString(ending);
+        EXPECT_EQ(run.screen.pattern(344, 192), tool_interiors[21]) << ::testing::PrintToString(ending);
+        EXPECT_EQ(run.screen.text(23, 45, 20), "PRESS ANY KEY TO END") << ::testing::PrintToString(ending);
+    }
+}
+
+// A word is shown whole however long it is: 300 characters start on the row below their field
+// and fill three rows and 60 columns of a fourth.
+TEST(Viewer, ShowsALongWordWhole) {
+    const std::string word = std::string(240, 'L') + std::string(59, 'M') + "Z";
+    const auto run = run_tileview(word + ",B,C,");
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    EXPECT_EQ(run.screen.text(2, 1, 80), std::string(80, 'L'));
+    EXPECT_EQ(run.screen.text(5, 1, 61), std::string(59, 'M') + "Z ");
+    EXPECT_EQ(run.screen.text(6, 53, 2), "B ");
+}
+
 TEST(Viewer, AFileItCannotShowEndsItWithTheFatalReport) {
     struct Case {
         std::string name;
@@ -168,8 +191,9 @@ TEST(Viewer, AFileItCannotShowEndsItWithTheFatalReport) {
         {"empty file", "", "picture", 62, false},
         {"two words only", "A,B,", "picture", 62, false},
         {"cut off in a record", ",,, 2 , 8 , 40 , 3 , 12 ,", "picture", 62, true},
-        {"a blank after the last record", ",,, 2 , 8 , 40 , ", "picture", 62, true},
-        {"a line end after the last record", ",,, 2 , 8 , 40 ,\r\n", "picture", 62, true},
+        {"cut off in a record, then a blank", ",,, 2 , 8 , 40 , 3 , ", "picture", 62, true},
+        {"cut off after a record's first field and a line end", ",,, 2 , 8 , 40 , 3 ,\r\n", "picture", 62, true},
+        {"a word past 32 767 bytes", std::string(32768, 'W') + ",,, 2 , 8 , 40 ,", "picture", 7, false},
     };
     for (const Case& c : cases) {
         RunOptions options;

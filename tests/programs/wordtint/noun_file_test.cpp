@@ -100,6 +100,17 @@ TEST(WordtintNounFile, AFileNeedingOverAMillionGroupsIsRefused) {
     }
 }
 
+// A count with no group lines gives groups whose flips have no step; the keyboard is still read
+// after every tone, so a key ends the show at the next one, even for a million such groups.
+TEST(WordtintNounFile, AKeyEndsAShowOfGroupsWithoutSteps) {
+    for (const std::string count : {" 3 \r\n", " 1000000 \r\n"}) {
+        const auto run = run_headless("wordtint", "Y{enter}EMPTY{enter}XN{enter}", with_file("EMPTY.DAT", count));
+        ASSERT_EQ(run.status, 0) << count << ": " << run.error_output;
+        EXPECT_EQ(run.tones, generator_tones(2)) << count << ": the key, pressed after the first tone, ends the show at the second";
+        EXPECT_EQ(run.screen.text(1, 1, 12), "SAVE(Y/N)? N") << count;
+    }
+}
+
 TEST(WordtintNounFile, AFileThatCannotBeReadEndsWithTheServicesReport) {
     const struct {
         std::string what;
@@ -172,6 +183,21 @@ TEST(WordtintNounFile, AWriteThatFailsLeavesTheOldFileAndAnEmptyNameGivesUp) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "OLD.DAT" || name == "NOUNS.DAT" || name.ends_with(".txt")) << "left behind: " << name;
     }
+}
+
+// A noun read unquoted may hold a double quote; between quotes it would end early, so it is
+// saved as it stands, and the saved file loads back into the same groups.
+TEST(WordtintNounFile, ALoadedNounHoldingADoubleQuoteIsSavedSoItReadsBack) {
+    const std::string file = " 2 \r\nA\"B,\"DOG\",1,94,3,134\r\n \"EMU\" , 12\" RULER ,1,94,3,222\r\n";
+    const std::string saved = " 2 \r\nA\"B,\"DOG\",1,94,3,134\r\n\"EMU\",12\" RULER,1,94,3,222\r\n";
+    const auto first = run_headless("wordtint", "Y{enter}NOUNS{enter}XY{enter}SAVED{enter}", with_file("NOUNS.DAT", file));
+    ASSERT_EQ(first.status, 0) << first.error_output;
+    ASSERT_EQ(first.file("SAVED.DAT"), saved);
+    const auto again = run_headless("wordtint", "Y{enter}SAVED{enter}" + whole_show + "Y{enter}AGAIN{enter}",
+                                    with_file("SAVED.DAT", saved));
+    ASSERT_EQ(again.status, 0) << again.error_output;
+    EXPECT_EQ(again.file("AGAIN.DAT"), saved);
+    EXPECT_EQ(again.tones, generator_tones(33 + 44)) << "both groups shown whole";
 }
 
 TEST(WordtintNounFile, OnlyYesSaves) {
