@@ -20,6 +20,8 @@ struct DisplaySettings {
     std::string program_name;
     std::string quit_key;    // the key that ends the program from its main loop, or empty
     std::string stats_path;  // QUILLWORK_STATS: where the frame count goes at the end, or empty
+    std::string record_path; // QUILLWORK_RECORD: the scripted machine's recording, or empty
+    int record_scale = 1;    // QUILLWORK_RECORD_SCALE: 1..4, for every recording
 };
 
 // The factory of the chosen back-end. Throws DisplayUnavailable for an unknown name;

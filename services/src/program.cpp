@@ -41,6 +41,15 @@ double speed_setting() {
     return speed;
 }
 
+// QUILLWORK_RECORD_SCALE: the GIF pixels a screen pixel becomes across, 1 to 4.
+int record_scale_setting() {
+    const std::string text = setting("QUILLWORK_RECORD_SCALE");
+    if (text.empty()) return 1;
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4')
+        throw SettingUnusable("QUILLWORK_RECORD_SCALE=" + text + " is not a scale; give 1, 2, 3 or 4");
+    return text[0] - '0';
+}
+
 // QUILLWORK_FILE_FAULT: a save made to fail at a chosen byte, for the reliability tests.
 FileFault file_fault_setting() {
     const std::string text = setting("QUILLWORK_FILE_FAULT");
@@ -145,7 +154,8 @@ int run_program(std::string_view program_name, void (*main_routine)(), std::stri
         settings.speed = speed_setting();
         settings.file_fault = file_fault_setting();
         const DisplaySettings display{setting("QUILLWORK_DISPLAY"), setting("QUILLWORK_KEYS"), settings.program_name,
-                                      std::string(quit_key), setting("QUILLWORK_STATS")};
+                                      std::string(quit_key), setting("QUILLWORK_STATS"), setting("QUILLWORK_RECORD"),
+                                      record_scale_setting()};
         Machine m(backend_for(display), std::move(settings));
         MachineScope scope(m);
         return run_on(m, main_routine);
