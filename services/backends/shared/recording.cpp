@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "key_inbox.h"
 
@@ -133,7 +134,7 @@ void Recording::take_sample(Duration at) {
         canvas_.emplace(screen_.pixel_width(), settings_.scale);
         if (!file_->begin(canvas_->width(), canvas_->height(), RecordingCanvas::colours())) return stopped_by_error();
     }
-    canvas_->sample(screen_, sample_);
+    RecordingCanvas::sample(screen_, sample_);
     if (has_pending_) {
         if (sample_ == pending_) {
             pending_version_ = screen_.version;
@@ -142,7 +143,7 @@ void Recording::take_sample(Duration at) {
         if (hundredths(at) - hundredths(pending_start_) < shortest_delay) return;  // the next mark looks again
         if (!write_pending(at)) return;
     }
-    pending_.swap(sample_);
+    std::swap(pending_, sample_);
     pending_start_ = at;
     pending_version_ = screen_.version;
     has_pending_ = true;
@@ -168,7 +169,7 @@ bool Recording::write_pending(Duration until) {
         stopped_by_error();
         return false;
     }
-    shown_.swap(pending_);
+    std::swap(shown_, pending_);
     has_shown_ = true;
     has_pending_ = false;
     return true;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "gif_file.h"
 #include "recording_canvas.h"
@@ -75,7 +74,7 @@ private:
     bool has_pending_ = false;
     Duration pending_start_{0};  // in the recording's own time
     std::uint64_t pending_version_ = 0;
-    std::vector<std::uint8_t> pending_, shown_, sample_;
+    RecordingSample pending_, shown_, sample_;
     bool has_shown_ = false;
 };
 
