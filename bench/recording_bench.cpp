@@ -50,13 +50,13 @@ void report(benchmark::State& state, const fs::path& file) {
     fs::remove(file);
 }
 
-void BM_recording_whirl640_frame(benchmark::State& state) {
+void record_whirl640_frames(benchmark::State& state, int scale) {
     const fs::path file = bench_file("quillwork-bench-recording-");
     {
         Screen screen;
         screen.mode = 2;
         Whirl whirl;
-        Recording recording(screen, {"bench", file.string(), static_cast<int>(state.range(0)), true});
+        Recording recording(screen, {"bench", file.string(), scale, true});
         std::chrono::nanoseconds now{0};
         recording.clock(now);
         for (auto _ : state) {
@@ -67,7 +67,12 @@ void BM_recording_whirl640_frame(benchmark::State& state) {
     }
     report(state, file);
 }
-BENCHMARK(BM_recording_whirl640_frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_recording_whirl640_frame(benchmark::State& state) { record_whirl640_frames(state, 1); }
+BENCHMARK(BM_recording_whirl640_frame)->Unit(benchmark::kMicrosecond);
+
+void BM_recording_whirl640_frame_at_scale_2(benchmark::State& state) { record_whirl640_frames(state, 2); }
+BENCHMARK(BM_recording_whirl640_frame_at_scale_2)->Unit(benchmark::kMicrosecond);
 
 int write_to_file(GifFileType* gif, const GifByteType* bytes, int length) {
     static_cast<std::ofstream*>(gif->UserData)->write(reinterpret_cast<const char*>(bytes), length);

@@ -55,24 +55,28 @@ std::optional<std::string> named_key(std::string_view name) {
 }
 
 // Reads one step from a place in the text: a key, a whole burst, a wait, a shot or a record
-// token. With `keep_keys` false a burst's keys are only counted, for the check at the start.
+// token. The step is made only when asked for: the check at the start only learns its kind,
+// so it allocates nothing however long the script.
 class StepReader {
 public:
-    StepReader(std::string_view text, std::size_t offset, int line, bool keep_keys)
-        : text_(text), pos_(offset), line_(line), keep_keys_(keep_keys) {}
+    using Kind = ScriptStep::Kind;
 
-    std::optional<ScriptStep> read() {
+    StepReader(std::string_view text, std::size_t offset, int line) : text_(text), pos_(offset), line_(line) {}
+
+    // The kind of the next step, and the step itself in `*step` if given; nullopt at the end.
+    std::optional<Kind> read(ScriptStep* step) {
+        step_ = step;
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
             if (c == '\n' || c == '\r') {
                 if (c == '\n') ++line_;
                 ++pos_;
             } else if (c == '{') {
-                if (auto step = token()) return step;
+                if (const auto kind = token()) return kind;
             } else if (c == '}') {
                 error("a '}' with no '{' before it");
-            } else if (auto step = key(character_key())) {
-                return step;
+            } else if (const auto kind = key(character_key())) {
+                return kind;
             }
         }
         if (in_burst_) error("{burst} is not closed by {/burst}", burst_line_);
@@ -121,8 +125,14 @@ private:
         if (in_burst_) error("{" + std::string(name) + "} cannot stand inside a burst");
     }
 
+    // A step of its own, filled in if it is asked for.
+    Kind found(Kind kind, long long polls = 0, std::string_view path = {}) {
+        if (step_ != nullptr) *step_ = {kind, {}, polls, std::string(path)};
+        return kind;
+    }
+
     // The token at pos_: its step, or nullopt when it only opens or closes a burst.
-    std::optional<ScriptStep> token() {
+    std::optional<Kind> token() {
         const std::size_t close = text_.find('}', pos_);
         const std::size_t line_break = text_.find_first_of("\r\n", pos_);
         if (close == std::string_view::npos || line_break < close) error("a '{' is not closed by '}' on its line");
@@ -132,75 +142,78 @@ private:
         const std::string_view name = inside.substr(0, space);
         const std::string_view rest = space == std::string_view::npos ? std::string_view{} : inside.substr(space + 1);
         const bool has_argument = space != std::string_view::npos;
-        const std::string not_a_token = "{" + quoted(inside) + "} is not a token";
+        const auto not_a_token = [&] { error("{" + quoted(inside) + "} is not a token"); };
 
         if (name == "code" && has_argument) return key(std::string(1, static_cast<char>(argument(name, rest, 0, 255))));
         if (name == "scan" && has_argument) return key(extended(static_cast<int>(argument(name, rest, 0, 255))));
         if (name == "wait" && has_argument) {
             stands_alone(name);
-            return ScriptStep{ScriptStep::Kind::wait, {}, argument(name, rest, 0, 1'000'000'000'000LL), {}};
+            return found(Kind::wait, argument(name, rest, 0, 1'000'000'000'000LL));
         }
         if (name == "shot") {
             if (!has_argument || rest.empty()) error("{shot} needs a path: {shot PATH}");
             stands_alone(name);
-            return ScriptStep{ScriptStep::Kind::shot, {}, 0, std::string(rest)};
+            return found(Kind::shot, 0, rest);
         }
         if (name == "record") {
             if (rest != "on" && rest != "off") error("{record} needs on or off: {record on} or {record off}");
             stands_alone(name);
-            return ScriptStep{rest == "on" ? ScriptStep::Kind::record_on : ScriptStep::Kind::record_off, {}, 0, {}};
+            return found(rest == "on" ? Kind::record_on : Kind::record_off);
         }
-        if (has_argument) error(not_a_token);
+        if (has_argument) not_a_token();
         if (name == "burst") {
             if (in_burst_) error("a {burst} cannot stand inside another");
             in_burst_ = true;
             burst_line_ = line_;
-            burst_ = {ScriptStep::Kind::keys, {}, 0, {}};
             burst_keys_ = 0;
+            if (step_ != nullptr) *step_ = {Kind::keys, {}, 0, {}};
             return std::nullopt;
         }
         if (name == "/burst") {
             if (!in_burst_) error("{/burst} with no {burst} before it");
             in_burst_ = false;
             if (burst_keys_ == 0) return std::nullopt;  // an empty burst presses nothing
-            return std::move(burst_);
+            return Kind::keys;
         }
         if (auto named = named_key(name)) return key(std::move(*named));
-        error(not_a_token);
+        not_a_token();
+        return std::nullopt;
     }
 
     // A key pressed alone is a step; in a burst it joins the burst.
-    std::optional<ScriptStep> key(std::string pressed) {
-        if (!in_burst_) return ScriptStep{ScriptStep::Kind::keys, {std::move(pressed)}, 0, {}};
-        ++burst_keys_;
-        if (keep_keys_) burst_.keys.push_back(std::move(pressed));
-        return std::nullopt;
+    std::optional<Kind> key(std::string pressed) {
+        if (in_burst_) {
+            ++burst_keys_;
+            if (step_ != nullptr) step_->keys.push_back(std::move(pressed));
+            return std::nullopt;
+        }
+        if (step_ != nullptr) *step_ = {Kind::keys, {std::move(pressed)}, 0, {}};
+        return Kind::keys;
     }
 
     std::string_view text_;
     std::size_t pos_;
     int line_;
-    bool keep_keys_;
+    ScriptStep* step_ = nullptr;  // where the step goes, or none while checking
     bool in_burst_ = false;
     int burst_line_ = 0;
-    ScriptStep burst_{ScriptStep::Kind::keys, {}, 0, {}};
     long long burst_keys_ = 0;
 };
 
 }  // namespace
 
 KeyScript::KeyScript(std::string text) : text_(std::move(text)) {
-    Place check;
-    while (const auto step = step_at(check, false))
-        if (step->kind == ScriptStep::Kind::record_on || step->kind == ScriptStep::Kind::record_off) has_record_tokens_ = true;
+    StepReader check(text_, 0, 1);
+    while (const auto kind = check.read(nullptr))
+        if (*kind == ScriptStep::Kind::record_on || *kind == ScriptStep::Kind::record_off) has_record_tokens_ = true;
 }
 
-std::optional<ScriptStep> KeyScript::next() { return step_at(next_, true); }
-
-std::optional<ScriptStep> KeyScript::step_at(Place& place, bool keep_keys) const {
-    StepReader reader(text_, place.offset, place.line, keep_keys);
-    auto step = reader.read();
-    place = {reader.offset(), reader.line()};
+std::optional<ScriptStep> KeyScript::next() {
+    StepReader reader(text_, next_.offset, next_.line);
+    ScriptStep step{ScriptStep::Kind::keys, {}, 0, {}};
+    const auto kind = reader.read(&step);
+    next_ = {reader.offset(), reader.line()};
+    if (!kind) return std::nullopt;
     return step;
 }
 

@@ -43,7 +43,6 @@ private:
         std::size_t offset = 0;
         int line = 1;
     };
-    std::optional<ScriptStep> step_at(Place& place, bool keep_keys) const;
 
     std::string text_;
     Place next_;
