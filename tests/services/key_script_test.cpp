@@ -151,6 +151,7 @@ TEST(KeyScript, AMessageQuotesAShortPieceOfTheScriptOnOneLine) {
         {"{" + long_name + "}", "key script line 1: {" + std::string(40, 'x') + "...} is not a token"},
         {"{code " + long_name + "}", "key script line 1: {code} needs a whole number from 0 to 255, not '" + std::string(40, 'x') + "...'"},
         {"{x\x1b[2J\x07}", "key script line 1: {x?[2J?} is not a token"},
+        {"{\u009b2J\u00a0}", "key script line 1: {?2J\u00a0} is not a token"},
         {"{" + accents + "}", "key script line 1: {" + accents.substr(0, 40) + "...} is not a token"},
         {"{\u00e9" + accents + "}", "key script line 1: {" + ("\u00e9" + accents).substr(0, 40) + "...} is not a token"},
     };

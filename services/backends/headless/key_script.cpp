@@ -20,16 +20,21 @@ constexpr std::size_t quoted_length = 40;
 std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 
 // `text` as a message shows it: at most quoted_length bytes (cut between characters, "..."
-// marking the cut), control characters as '?'.
+// marking the cut), control characters (C0, DEL and C1 written in UTF-8) as '?', so that
+// nothing in a script can drive the terminal the message goes to.
 std::string quoted(std::string_view text) {
     std::size_t length = text.size();
     if (length > quoted_length) {
         length = quoted_length;
         while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
     }
-    std::string shown(text.substr(0, length));
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    std::string shown;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < length && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        shown += c < 0x20 || c == 0x7F || c1 ? '?' : static_cast<char>(c);
+        if (c1) ++i;
+    }
     if (length < text.size()) shown += "...";
     return shown;
 }
