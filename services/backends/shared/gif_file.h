@@ -37,7 +37,6 @@ public:
     // Creates the file (replacing one that is there, or only when none is, with `exclusive`);
     // false with errno set when it cannot.
     bool create(const std::string& path, bool exclusive);
-    bool is_open() const { return descriptor_ >= 0; }
 
     // The header: the picture's size in pixels (1..65535 each), the colours, a loop for ever.
     bool begin(int width, int height, const std::array<GifColour, colour_count>& colours);
@@ -58,7 +57,7 @@ public:
     // After a failed call: the errno it left (the file is then cut back to its last whole
     // frame, given its trailer if the disk allows, and closed).
     int error() const { return error_; }
-    long long bytes_written() const { return written_; }
+    // The frames written so far.
     int frames() const { return frames_; }
 
 private:
