@@ -2,6 +2,7 @@
 // animation (nine new lines each 1/60 s, as the scripted machine records them) through the
 // recording, which stores the changed rectangle, and the same frames stored whole by giflib.
 // Both write to a file in the temporary directory; bytes_per_frame is what each frame adds.
+// Each runs the same 1 800 frames (30 s of the animation), as the frames grow with the lines.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
@@ -17,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int lines_per_frame = 9;  // whirl640's passes in 1/60 s of the emulated clock
+constexpr int frames_measured = 1800;
 
 // whirl640's bouncing line: two end points moving by one pixel a pass, turning at the edges;
 // white and black lines by turns.
@@ -69,10 +71,10 @@ void record_whirl640_frames(benchmark::State& state, int scale) {
 }
 
 void BM_recording_whirl640_frame(benchmark::State& state) { record_whirl640_frames(state, 1); }
-BENCHMARK(BM_recording_whirl640_frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_recording_whirl640_frame)->Iterations(frames_measured)->Unit(benchmark::kMicrosecond);
 
 void BM_recording_whirl640_frame_at_scale_2(benchmark::State& state) { record_whirl640_frames(state, 2); }
-BENCHMARK(BM_recording_whirl640_frame_at_scale_2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_recording_whirl640_frame_at_scale_2)->Iterations(frames_measured)->Unit(benchmark::kMicrosecond);
 
 int write_to_file(GifFileType* gif, const GifByteType* bytes, int length) {
     static_cast<std::ofstream*>(gif->UserData)->write(reinterpret_cast<const char*>(bytes), length);
@@ -110,7 +112,7 @@ void BM_giflib_whole_whirl640_frame(benchmark::State& state) {
     }
     report(state, file);
 }
-BENCHMARK(BM_giflib_whole_whirl640_frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_giflib_whole_whirl640_frame)->Iterations(frames_measured)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quillwork::bench

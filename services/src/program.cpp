@@ -2,6 +2,7 @@
 // fatal-error report ("Error 53 occurred in tileview", "Hit any key to return to system").
 #include "quillwork/program.h"
 
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -48,6 +49,18 @@ int record_scale_setting() {
     if (text.size() != 1 || text[0] < '1' || text[0] > '4')
         throw SettingUnusable("QUILLWORK_RECORD_SCALE=" + text + " is not a scale; give 1, 2, 3 or 4");
     return text[0] - '0';
+}
+
+// QUILLWORK_RECORD_RATE: a recording's frames a second at most, 1 to 100 (a GIF delay is a
+// whole 1/100 s).
+int record_rate_setting() {
+    const std::string text = setting("QUILLWORK_RECORD_RATE");
+    if (text.empty()) return 60;
+    int rate = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+    if (error != std::errc() || end != text.data() + text.size() || rate < 1 || rate > 100)
+        throw SettingUnusable("QUILLWORK_RECORD_RATE=" + text + " is not a rate; give a whole number of frames a second from 1 to 100");
+    return rate;
 }
 
 // QUILLWORK_FILE_FAULT: a save made to fail at a chosen byte, for the reliability tests.
@@ -155,7 +168,7 @@ int run_program(std::string_view program_name, void (*main_routine)(), std::stri
         settings.file_fault = file_fault_setting();
         const DisplaySettings display{setting("QUILLWORK_DISPLAY"), setting("QUILLWORK_KEYS"), settings.program_name,
                                       std::string(quit_key), setting("QUILLWORK_STATS"), setting("QUILLWORK_RECORD"),
-                                      record_scale_setting()};
+                                      record_scale_setting(), record_rate_setting()};
         Machine m(backend_for(display), std::move(settings));
         MachineScope scope(m);
         return run_on(m, main_routine);

@@ -74,10 +74,10 @@ TEST_F(RecordingTest, FramesComeAtTheMarksWhereThePictureChangedAndKeepTheirTime
         expected.push_back(snapshot());
         fill(0, 0, 0, 0, 1);
         fill(639, 199, 639, 199, 1);
-        recording.clock(34ms);  // the box has stood 1/100 s at the mark of 2/60 s: not yet
-        recording.clock(40ms);
-        recording.clock(50ms);  // 3/60 s: the corners
+        recording.clock(30ms);  // before the mark of 2/60 s: nothing yet
+        recording.clock(34ms);  // 2/60 s: the corners
         expected.push_back(snapshot());
+        recording.clock(50ms);  // 3/60 s: no change
         fill(300, 100, 300, 100, 1);
         fill(300, 100, 300, 100, 0);  // drawn and gone again: no change to show
         recording.clock(1000ms);
@@ -91,11 +91,11 @@ TEST_F(RecordingTest, FramesComeAtTheMarksWhereThePictureChangedAndKeepTheirTime
     EXPECT_TRUE(gif.ends_with_trailer);
     EXPECT_EQ(gif.colours, 8);
     ASSERT_EQ(gif.frames.size(), 3u);
-    // Delays from the rounded times 0, 2, 5 and 123 hundredths: the last frame stood from 0.05 s
+    // Delays from the rounded times 0, 2, 3 and 123 hundredths: the last frame stood from 2/60 s
     // to 1.2345 s, so the three sum to the 1.23 s recorded.
     EXPECT_EQ(gif.frames[0].delay, 2);
-    EXPECT_EQ(gif.frames[1].delay, 3);
-    EXPECT_EQ(gif.frames[2].delay, 118);
+    EXPECT_EQ(gif.frames[1].delay, 1);
+    EXPECT_EQ(gif.frames[2].delay, 120);
     const StoredFrame& box = gif.frames[1];
     EXPECT_EQ(std::vector<int>({box.left, box.top, box.width, box.height}), std::vector<int>({20, 10, 11, 3}));
     EXPECT_FALSE(box.transparent) << "every pixel of the box changed: nothing to leave transparent";
@@ -104,20 +104,30 @@ TEST_F(RecordingTest, FramesComeAtTheMarksWhereThePictureChangedAndKeepTheirTime
     EXPECT_TRUE(corners.transparent) << "two pixels changed in the whole picture";
 }
 
-TEST_F(RecordingTest, AChangeAtEveryMarkGivesFramesOfTwoAndThreeHundredthsThatSumToTheTime) {
-    {
-        Recording recording(screen, settings());
-        for (int millisecond = 0; millisecond <= 10'000; ++millisecond) {
-            fill(millisecond % 640, 0, millisecond % 640, 0, static_cast<std::uint8_t>(millisecond / 640 % 2 == 0));
-            recording.clock(Duration(std::chrono::milliseconds(millisecond)));
+// At 60 frames a second the delays are 2, 1 and 2 hundredths over and over; at a rate that
+// divides 100 every delay is the same whole number.
+TEST_F(RecordingTest, AChangeAtEveryMarkGivesAFrameAtEachWithDelaysThatSumToTheTime) {
+    const struct {
+        int rate;
+        std::vector<int> delays;  // of the first frames, repeating
+    } cases[] = {{60, {2, 1, 2}}, {50, {2}}, {25, {4}}, {100, {1}}};
+    for (const auto& c : cases) {
+        switch_mode(2);  // a blank screen, so that every pixel drawn is a change
+        {
+            Recording recording(screen, {"prog", (directory / "out.gif").string(), 1, true, c.rate});
+            for (int millisecond = 0; millisecond <= 10'000; ++millisecond) {
+                fill(millisecond % 640, 0, millisecond % 640, 0, static_cast<std::uint8_t>(millisecond / 640 % 2 == 0));
+                recording.clock(Duration(std::chrono::milliseconds(millisecond)));
+            }
+            recording.finish(10s);
         }
-        recording.finish(10s);
+        const StoredGif gif = blocks();
+        ASSERT_EQ(gif.frames.size(), static_cast<std::size_t>(10 * c.rate + 1)) << c.rate << " a second";
+        EXPECT_EQ(total_delay(gif), 1000) << c.rate << " a second";
+        for (std::size_t i = 0; i + 1 < gif.frames.size(); ++i)
+            ASSERT_EQ(gif.frames[i].delay, c.delays[i % c.delays.size()]) << c.rate << " a second, frame " << i;
+        EXPECT_EQ(gif.frames.back().delay, 0) << "the last frame, taken as the recording ends";
     }
-    const StoredGif gif = blocks();
-    ASSERT_GT(gif.frames.size(), 2u);
-    EXPECT_EQ(total_delay(gif), 1000);
-    for (std::size_t i = 0; i + 1 < gif.frames.size(); ++i)
-        EXPECT_TRUE(gif.frames[i].delay == 2 || gif.frames[i].delay == 3) << "frame " << i << ": " << gif.frames[i].delay;
 }
 
 TEST_F(RecordingTest, OffLeavesItsTimeOutAndAPictureUnchangedAcrossTheGapIsOneFrame) {
@@ -153,6 +163,25 @@ TEST_F(RecordingTest, OffLeavesItsTimeOutAndAPictureUnchangedAcrossTheGapIsOneFr
     EXPECT_EQ(gif.frames[0].delay, 50);
     EXPECT_EQ(gif.frames[1].delay, 70);
     EXPECT_EQ(gif.frames[2].delay, 25);
+}
+
+TEST_F(RecordingTest, APictureThatWouldStandNoHundredthGivesWayToTheNext) {
+    DecodedFrame expected;
+    {
+        Recording recording(screen, settings());
+        recording.clock(1s);
+        recording.ask(false);
+        recording.clock(Duration(1'004'000'000));  // 4 ms recorded: no hundredth yet
+        fill(0, 0, 9, 9, 1);
+        recording.ask(true);
+        recording.clock(2s);
+        expected = snapshot();
+        recording.finish(3s);
+    }
+    const auto shown = frames();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(first_difference(expected, shown[0]), "");
+    EXPECT_EQ(blocks().frames[0].delay, 100);
 }
 
 TEST_F(RecordingTest, AFrameLongerThanADelayHoldsIsFollowedByEmptyFrames) {

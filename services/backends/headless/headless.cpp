@@ -40,7 +40,8 @@ HeadlessBackend::HeadlessBackend(KeyScript script, const Screen& screen, const s
                                  const HeadlessRecording& record)
     : script_(std::move(script)), screen_(screen) {
     if (!record.path.empty())
-        recording_.emplace(screen, RecordingSettings{program_name, record.path, record.scale, !script_->has_record_tokens()});
+        recording_.emplace(screen, RecordingSettings{program_name, record.path, record.scale,
+                                                     !script_->has_record_tokens(), record.rate});
 }
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> steps, const Screen& screen) : steps_(std::move(steps)), screen_(screen) {}

@@ -17,6 +17,7 @@ namespace quillwork {
 struct HeadlessRecording {
     std::string path;  // QUILLWORK_RECORD; empty: no recording
     int scale = 1;     // QUILLWORK_RECORD_SCALE, 1..4
+    int rate = 60;     // QUILLWORK_RECORD_RATE, 1..100 frames a second at most
 };
 
 class HeadlessBackend : public Backend {

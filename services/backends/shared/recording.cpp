@@ -1,9 +1,9 @@
-// Recording frames by a clock. Frames are taken at the marks 1/60 s apart from each start,
-// when the picture differs from the last frame's and that frame has stood its shortest delay;
-// a frame is written once the next one comes (or the recording ends), since only then is its
-// delay known. Delays are whole hundredths of a second taken from the recording's own time
-// rounded once, so the rounding never adds up: the delays always sum to the time recorded,
-// to the nearest 1/100 s. A frame longer than a GIF delay can hold is followed by empty ones.
+// Recording frames by a clock. Frames are taken at the marks 1/60 s apart (or at the rate
+// asked for) from each start, when the picture differs from the last frame's; a frame is
+// written once the next one comes (or the recording ends), since only then is its delay known.
+// Delays are whole hundredths of a second taken from the recording's own time rounded once,
+// so the rounding never adds up: the delays always sum to the time recorded, to the nearest
+// 1/100 s. A frame longer than a GIF delay can hold is followed by empty ones.
 #include "recording.h"
 
 #include <unistd.h>
@@ -22,23 +22,22 @@ namespace {
 
 using Duration = Recording::Duration;
 
-constexpr long long marks_per_second = 60;
 constexpr long long nanoseconds_per_second = 1'000'000'000;
 constexpr int longest_delay = 65535;  // hundredths of a second, the most a GIF frame holds
 
 // The recording's own time in hundredths of a second, to the nearest.
 long long hundredths(Duration time) { return (time.count() + 5'000'000) / 10'000'000; }
 
-// Mark j: the first nanosecond at or after j/60 s.
-Duration mark(long long j) {
-    const long long seconds = j / marks_per_second, rest = j % marks_per_second;
-    return Duration(seconds * nanoseconds_per_second + (rest * nanoseconds_per_second + marks_per_second - 1) / marks_per_second);
+// Mark j of `rate` marks a second: the first nanosecond at or after j / rate seconds.
+Duration mark(long long j, long long rate) {
+    const long long seconds = j / rate, rest = j % rate;
+    return Duration(seconds * nanoseconds_per_second + (rest * nanoseconds_per_second + rate - 1) / rate);
 }
 
 // The last mark at or before `elapsed`.
-long long last_mark(Duration elapsed) {
+long long last_mark(Duration elapsed, long long rate) {
     const long long seconds = elapsed.count() / nanoseconds_per_second, rest = elapsed.count() % nanoseconds_per_second;
-    return seconds * marks_per_second + rest * marks_per_second / nanoseconds_per_second;
+    return seconds * rate + rest * rate / nanoseconds_per_second;
 }
 
 }  // namespace
@@ -56,16 +55,17 @@ Recording::~Recording() { finish(last_now_); }
 
 Duration Recording::clock(Duration now) {
     last_now_ = now;
-    if (on_ && now - span_start_ >= mark(next_mark_)) {
-        const long long latest = last_mark(now - span_start_);
-        take_sample(span_base_ + mark(latest));
+    const long long rate = settings_.frames_per_second;
+    if (on_ && now - span_start_ >= mark(next_mark_, rate)) {
+        const long long latest = last_mark(now - span_start_, rate);
+        take_sample(span_base_ + mark(latest, rate));
         next_mark_ = latest + 1;
     }
     if (asked_on_ && !on_)
         start(now);
     else if (!asked_on_ && on_)
         stop(now);
-    return on_ ? span_start_ + mark(next_mark_) : Duration::max();
+    return on_ ? span_start_ + mark(next_mark_, rate) : Duration::max();
 }
 
 void Recording::finish(Duration now) {
@@ -140,8 +140,13 @@ void Recording::take_sample(Duration at) {
             pending_version_ = screen_.version;
             return;
         }
-        if (hundredths(at) - hundredths(pending_start_) < shortest_delay) return;  // the next mark looks again
-        if (!write_pending(at)) return;
+        if (hundredths(at) == hundredths(pending_start_)) {
+            // It would stand no hundredth at all (the picture changed while the recording
+            // was off): the new picture takes its place.
+            at = pending_start_;
+        } else if (!write_pending(at)) {
+            return;
+        }
     }
     std::swap(pending_, sample_);
     pending_start_ = at;

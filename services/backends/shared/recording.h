@@ -1,5 +1,6 @@
 // A recording of the picture as an animated GIF, by a clock its owner gives: a frame at each
-// 1/60 s mark of that clock where the picture changed, each frame's delay the time it stood.
+// 1/60 s mark of that clock (or another rate) where the picture changed, each frame's delay
+// the time it stood.
 // The scripted machine gives the emulated clock and one file for the whole run; the window
 // gives the real one and a new numbered file for each start (F9).
 #pragma once
@@ -20,6 +21,7 @@ struct RecordingSettings {
     std::string path;          // one file for the run (replaced); empty: PROGRAM-NNN.gif anew at each start
     int scale = 1;             // 1..4 (see RecordingCanvas)
     bool starts_on = false;
+    int frames_per_second = 60;  // the rate of the marks, 1..100
 };
 
 // The real clock as a recording reads it: steady time in nanoseconds.
@@ -28,9 +30,6 @@ std::chrono::nanoseconds real_clock_now();
 class Recording {
 public:
     using Duration = std::chrono::nanoseconds;
-
-    // The frames' shortest delay: browsers show a delay under 2/100 s as 1/10 s.
-    static constexpr int shortest_delay = 2;  // hundredths of a second
 
     // With a path, the file is made at once (a failure is said on standard error).
     Recording(const Screen& screen, RecordingSettings settings);
@@ -69,7 +68,7 @@ private:
     Duration span_start_{0};  // the clock when the recording last started
     Duration span_base_{0};   // the recording's own time then
     Duration recorded_{0};    // the recording's own time when it last stopped
-    long long next_mark_ = 1; // of the 1/60 s marks since span_start_
+    long long next_mark_ = 1; // of the marks since span_start_
     // The frame whose delay is not known yet, and what the GIF shows below it.
     bool has_pending_ = false;
     Duration pending_start_{0};  // in the recording's own time

@@ -26,7 +26,7 @@ public:
           frames_(settings.stats_path),
           display_(std::in_place, settings.program_name, inbox_, frames_),
           speaker_(settings.program_name),
-          recording_(screen, {settings.program_name, "", settings.record_scale, false}) {
+          recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate}) {
         inbox_.use_recording(recording_);
     }
 

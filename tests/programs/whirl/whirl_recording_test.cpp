@@ -66,7 +66,7 @@ ExpectedRecording expected_recording() {
         const Duration stop = pass_end + cost::key_poll;  // if this pass's poll stops the recording
         if (pass == last_pass + 1) {
             for (; mark(next_mark) <= stop; ++next_mark) {
-                if (before != shown && hundredths(mark(next_mark)) - hundredths(expected.frame_times.back()) >= 2) {
+                if (before != shown) {
                     expected.frame_passes.push_back(pass);
                     expected.frame_times.push_back(mark(next_mark));
                     shown = before;
@@ -78,7 +78,7 @@ ExpectedRecording expected_recording() {
         model.pass("");
         pass_end += pass_cost(model);
         for (; mark(next_mark) <= pass_end; ++next_mark) {
-            if (before != shown && hundredths(mark(next_mark)) - hundredths(expected.frame_times.back()) >= 2) {
+            if (before != shown) {
                 expected.frame_passes.push_back(pass);
                 expected.frame_times.push_back(mark(next_mark));
                 shown = before;
@@ -110,7 +110,7 @@ RunResult record(const std::string& program, const std::string& script,
 
 TEST(WhirlRecording, FramesAreTheShotsAtTheMarksAndTheirDelaysTheEmulatedTime) {
     const ExpectedRecording expected = expected_recording();
-    ASSERT_GE(expected.frame_passes.size(), 20u) << "a recording of some 0.8 s";
+    ASSERT_GE(expected.frame_passes.size(), 40u) << "a recording of some 0.8 s";
     const auto run = record("whirl320", recording_script(expected));
     ASSERT_EQ(run.status, 0) << run.error_output;
     const auto frames = decode_image(run.directory() / "whirl.gif");
