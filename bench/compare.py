@@ -52,6 +52,9 @@ def rows(ours, peers, interactive):
     yield ("write_text 80x25 mode 2, chars/s", rate("BM_write_text_full_screen", "characters_per_second"), "", None, "")
     yield ("whirl640 headless, passes/s", rate("BM_whirl640_headless", "passes_per_second"), "", None, ">= 1e6")
     yield ("tilepad loading a 4128-tile picture, tiles/s", rate("BM_tilepad_load_full_picture", "tiles_per_second"), "", None, "")
+    yield ("recording whirl640's frames, frames/s", rate("BM_recording_whirl640_frame", "frames_per_second"),
+           "giflib storing each frame whole", rate("BM_giflib_whole_whirl640_frame", "frames_per_second"), "")
+    yield ("recording whirl640's frames at scale 2, frames/s", rate("BM_recording_whirl640_frame_at_scale_2", "frames_per_second"), "", None, "")
     for name, figure, target in interactive.get("rows", []):
         yield (name, figure, "", None, target)
     if "error" in interactive:

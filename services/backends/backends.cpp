@@ -26,7 +26,8 @@ struct BackendEntry {
 };
 
 std::unique_ptr<Backend> create_headless(const Screen& screen, const DisplaySettings& settings) {
-    return make_headless_backend(settings.key_script, screen);
+    return make_headless_backend(settings.key_script, screen, settings.program_name,
+                                 {settings.record_path, settings.record_scale, settings.record_rate});
 }
 
 constexpr BackendEntry backends[] = {

@@ -22,6 +22,9 @@ struct DisplaySettings {
     std::string stats_path;  // QUILLWORK_STATS: where the frame count goes at the end, or empty
     std::string terminal_graphics;  // QUILLWORK_TERMINAL_GRAPHICS: "sixel", "kitty", "cells" or empty (ask)
     bool graphics_in_window = false;  // decided by backend_for: the terminal's graphics screens in a window
+    std::string record_path; // QUILLWORK_RECORD: the scripted machine's recording, or empty
+    int record_scale = 1;    // QUILLWORK_RECORD_SCALE: 1..4, for every recording
+    int record_rate = 60;    // QUILLWORK_RECORD_RATE: frames a second at most, 1..100, for every recording
 };
 
 // The factory of the chosen back-end, decided once, here: unset on a terminal, the terminal with

@@ -14,6 +14,8 @@ namespace quillwork {
 using RealClock = std::chrono::steady_clock;
 enum class KeyWait { no, yes };
 
+class Recording;
+
 // Thrown by an interactive back-end's keyboard read or pacing when the user closed the window
 // and the program is to end at once (it has no quit key, or did not take it in time).
 struct WindowClosed {};
@@ -41,6 +43,9 @@ public:
     virtual void hold_final_screen(const Screen&) {}
     // The program is ending: give back the terminal, close the window.
     virtual void finish() {}
+    // The GIF recording this back-end keeps (QUILLWORK_RECORD, F9), or none. The machine hands
+    // it the picture by the emulated clock (scripted) or the real one (paced back-ends).
+    virtual Recording* recording() { return nullptr; }
 };
 
 }  // namespace quillwork

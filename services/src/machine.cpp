@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "shared/dump.h"
+#include "shared/recording.h"
 #include "pacing.h"
 #include "quillwork/screen.h"
 
@@ -38,6 +39,8 @@ Machine::Machine(const BackendFactory& make_backend, MachineSettings settings)
     : backend_(make_backend(screen)), settings_(std::move(settings)), anchor_(RealClock::now()) {
     stretch_ = pace_interval;
     next_pace_ = backend_->paced() ? pace_interval : Duration::max();
+    recording_ = backend_->recording();
+    update_recording();  // a recording of the whole run starts with the blank screen
     if (!settings_.tone_log_path.empty()) {
         tone_log_ = std::fopen(settings_.tone_log_path.c_str(), "w");
         if (tone_log_ == nullptr)
@@ -51,11 +54,16 @@ Machine::~Machine() {
 }
 
 void Machine::pace(Sleep sleep) {
+    if (!backend_->paced()) {  // the scripted machine paces only a recording's frames
+        update_recording();
+        return;
+    }
     const bool idle = screen.version == paced_version_;
     paced_version_ = screen.version;
     stretch_ = idle ? std::min(2 * stretch_, longest_idle_stretch) : pace_interval;
     next_pace_ = emulated_ + stretch_;
     backend_->show(screen);
+    update_recording();
     if (settings_.speed <= 0) {
         backend_->sleep_until(RealClock::now());  // gathers keys and window events only
         return;
@@ -76,6 +84,17 @@ RealClock::time_point Machine::real_time_of(Duration emulated) const {
                          static_cast<double>(emulated.count()) / settings_.speed));
 }
 
+// A recording reads the emulated clock in the scripted machine, so that its frames are the same
+// on every run, and the real one elsewhere, so that it plays as the user saw it (the emulated
+// clock stands still while a program waits for typing).
+Duration Machine::recording_clock() const { return backend_->paced() ? real_clock_now() : emulated_; }
+
+void Machine::update_recording() {
+    if (recording_ == nullptr) return;
+    const Duration next_frame = recording_->clock(recording_clock());
+    if (!backend_->paced()) next_pace_ = next_frame;
+}
+
 void Machine::resync_clock() {
     if (!backend_->paced() || settings_.speed <= 0) return;
     anchor_ = RealClock::now() - (real_time_of(emulated_) - anchor_);
@@ -91,6 +110,7 @@ void Machine::take_key_now() {
 std::string Machine::poll_key() {
     spend(cost::key_poll);
     backend_->collect_keys(keys, KeyWait::no);
+    update_recording();  // the script may have started or stopped it
     if (keys.empty()) return {};
     std::string key = std::move(keys.front());
     keys.pop_front();
@@ -100,6 +120,7 @@ std::string Machine::poll_key() {
 std::string Machine::wait_key() {
     backend_->show(screen);
     backend_->collect_keys(keys, KeyWait::yes);
+    update_recording();
     take_key_now();  // the wait was real time the program did not spend
     std::string key = std::move(keys.front());
     keys.pop_front();
@@ -126,6 +147,7 @@ void Machine::start_tone(int frequency_hz, int ticks) {
 
 void Machine::write_final_dump() {
     if (!settings_.screen_dump_path.empty()) write_dump(settings_.screen_dump_path, screen);
+    if (recording_ != nullptr) recording_->finish(recording_clock());
 }
 
 void Machine::close_all_files(bool commit) {

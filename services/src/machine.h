@@ -90,7 +90,8 @@ public:
     // Tones never overlap: a call first waits for the tone before it to end.
     void start_tone(int frequency_hz, int ticks);
 
-    // The screen as the program last drew it, to QUILLWORK_SCREEN (if set).
+    // The screen as the program last drew it, to QUILLWORK_SCREEN (if set); a recording ends
+    // with it too.
     void write_final_dump();
     // Closes every open file: committed on a normal end, discarded on a fatal one.
     void close_all_files(bool commit);
@@ -107,6 +108,8 @@ private:
     void resync_clock();
     void take_key_now();
     RealClock::time_point real_time_of(Duration emulated) const;
+    Duration recording_clock() const;
+    void update_recording();
 
     std::unique_ptr<Backend> backend_;
     MachineSettings settings_;
@@ -117,6 +120,7 @@ private:
     RealClock::time_point anchor_;  // real time at which the emulated clock read zero
     Duration tone_end_{0};
     std::FILE* tone_log_ = nullptr;
+    Recording* recording_ = nullptr;  // the back-end's; the scripted machine's next pace is its next frame
 };
 
 // The machine the service functions act on. Set by MachineScope.

@@ -3,6 +3,7 @@
 #include "quillwork/program.h"
 
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -41,6 +42,27 @@ double speed_setting() {
     if (end == text.c_str() || *end != '\0' || !(speed >= 0) || speed > 1e6)
         throw SettingUnusable("QUILLWORK_SPEED=" + text + " is not a speed; give a number such as 1, 2 or 0.5 (0: no pacing)");
     return speed;
+}
+
+// QUILLWORK_RECORD_SCALE: the GIF pixels a screen pixel becomes across, 1 to 4.
+int record_scale_setting() {
+    const std::string text = setting("QUILLWORK_RECORD_SCALE");
+    if (text.empty()) return 1;
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4')
+        throw SettingUnusable("QUILLWORK_RECORD_SCALE=" + text + " is not a scale; give 1, 2, 3 or 4");
+    return text[0] - '0';
+}
+
+// QUILLWORK_RECORD_RATE: a recording's frames a second at most, 1 to 100 (a GIF delay is a
+// whole 1/100 s).
+int record_rate_setting() {
+    const std::string text = setting("QUILLWORK_RECORD_RATE");
+    if (text.empty()) return 60;
+    int rate = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
+    if (error != std::errc() || end != text.data() + text.size() || rate < 1 || rate > 100)
+        throw SettingUnusable("QUILLWORK_RECORD_RATE=" + text + " is not a rate; give a whole number of frames a second from 1 to 100");
+    return rate;
 }
 
 // QUILLWORK_FILE_FAULT: a save made to fail at a chosen byte, for the reliability tests.
@@ -157,8 +179,15 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
         settings.tone_log_path = setting("QUILLWORK_TONES");
         settings.speed = speed_setting();
         settings.file_fault = file_fault_setting();
-        const DisplaySettings display{setting("QUILLWORK_DISPLAY"), setting("QUILLWORK_KEYS"), settings.program_name,
-                                      std::string(quit_key), setting("QUILLWORK_STATS"), terminal_graphics_setting()};
+        const DisplaySettings display{.display = setting("QUILLWORK_DISPLAY"),
+                                      .key_script = setting("QUILLWORK_KEYS"),
+                                      .program_name = settings.program_name,
+                                      .quit_key = std::string(quit_key),
+                                      .stats_path = setting("QUILLWORK_STATS"),
+                                      .terminal_graphics = terminal_graphics_setting(),
+                                      .record_path = setting("QUILLWORK_RECORD"),
+                                      .record_scale = record_scale_setting(),
+                                      .record_rate = record_rate_setting()};
         Machine m(backend_for(display), std::move(settings));
         m.given_answer = std::move(given_answer);
         MachineScope scope(m);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quillwork {
 namespace {
 
@@ -88,6 +90,77 @@ TEST(KeyScript, MalformedScriptsAreErrorsThatNameTheProblem) {
         } catch (const KeyScriptError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message_part), std::string::npos)
                 << "script " << c.script << " gave: " << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillwork
+
+namespace quillwork {
+namespace {
+
+TEST(KeyScript, RecordTokensStandAloneAndAreFound) {
+    const auto steps = parse_key_script("{record on}a{record off}");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, ScriptStep::Kind::record_on);
+    EXPECT_EQ(steps[2].kind, ScriptStep::Kind::record_off);
+    EXPECT_TRUE(KeyScript("ab\n{record off}").has_record_tokens());
+    EXPECT_FALSE(KeyScript("ab{shot record.png}").has_record_tokens());
+    for (const char* script : {"{record}", "{record maybe}", "{record on }", "{burst}{record on}{/burst}"})
+        EXPECT_THROW(parse_key_script(script), KeyScriptError) << script;
+}
+
+// A script is kept as its text and read a step at a time, yet every fault in it is found
+// before the first step, however far into the text it stands.
+TEST(KeyScript, IsReadAStepAtATimeAfterTheWholeTextIsChecked) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += i % 7 == 0 ? "{wait 2}\n" : i % 5 == 0 ? "{burst}xy{/burst}" : "{right}";
+    KeyScript script(text);
+    EXPECT_EQ(script.text_size(), text.size());
+    std::vector<ScriptStep> read;
+    while (auto step = script.next()) read.push_back(std::move(*step));
+    const auto parsed = parse_key_script(text);
+    ASSERT_EQ(read.size(), parsed.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].kind, parsed[i].kind);
+        EXPECT_EQ(read[i].keys, parsed[i].keys);
+        EXPECT_EQ(read[i].polls, parsed[i].polls);
+    }
+    try {
+        KeyScript faulty(text + "{nope}");
+        ADD_FAILURE() << "no error for a fault at the end";
+    } catch (const KeyScriptError& error) {
+        const auto last_line = 1 + std::count(text.begin(), text.end(), '\n');
+        EXPECT_NE(std::string(error.what()).find("line " + std::to_string(last_line) + ": {nope} is not a token"),
+                  std::string::npos) << error.what();
+    }
+}
+
+TEST(KeyScript, AMessageQuotesAShortPieceOfTheScriptOnOneLine) {
+    const std::string long_name(100000, 'x');
+    const std::string accents = [] {
+        std::string text;
+        for (int i = 0; i < 30; ++i) text += "\u00e9";
+        return text;
+    }();
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {"{" + long_name + "}", "key script line 1: {" + std::string(40, 'x') + "...} is not a token"},
+        {"{code " + long_name + "}", "key script line 1: {code} needs a whole number from 0 to 255, not '" + std::string(40, 'x') + "...'"},
+        {"{x\x1b[2J\x07}", "key script line 1: {x?[2J?} is not a token"},
+        {"{\u009b2J\u00a0}", "key script line 1: {?2J\u00a0} is not a token"},
+        {"{" + accents + "}", "key script line 1: {" + accents.substr(0, 40) + "...} is not a token"},
+        {"{\u00e9" + accents + "}", "key script line 1: {" + ("\u00e9" + accents).substr(0, 40) + "...} is not a token"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parse_key_script(c.script);
+            ADD_FAILURE() << "no error for: " << c.message;
+        } catch (const KeyScriptError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
         }
     }
 }

@@ -93,6 +93,13 @@ TEST(ProgramRun, BadSettingsAreClearErrors) {
     const auto speed = probe("open_missing", "", {{}, {{"QUILLWORK_SPEED", "fast"}}});
     EXPECT_EQ(speed.status, 1);
     EXPECT_NE(speed.error_output.find("QUILLWORK_SPEED=fast"), std::string::npos);
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"QUILLWORK_RECORD_SCALE", "5"}, {"QUILLWORK_RECORD_SCALE", "2x"}, {"QUILLWORK_RECORD_RATE", "0"},
+             {"QUILLWORK_RECORD_RATE", "101"}, {"QUILLWORK_RECORD_RATE", "60.5"}}) {
+        const auto bad = probe("open_missing", "", {{}, {{name, value}}});
+        EXPECT_EQ(bad.status, 1) << name << "=" << value;
+        EXPECT_NE(bad.error_output.find(name + "=" + value + " is not a"), std::string::npos) << bad.error_output;
+    }
 }
 
 TEST(ProgramRun, APngDumpIsOnePixelPerScreenPixel) {

@@ -1,65 +1,99 @@
 // The typist of the key script: it presses the next key only when the program looks at an
 // empty keyboard buffer, so no key is dropped by accident. A poll that finds the buffer empty
 // runs the script up to the next key, which is pressed just after that poll; a waiting read
-// takes the next key at once. With nothing left to press the program ends (status 2).
+// takes the next key at once. With nothing left to press the program ends (status 2). The
+// script is read a step at a time, as the typist reaches it.
 #include "headless.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "shared/dump.h"
 #include "machine.h"
 
 namespace quillwork {
 
-HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> script, const Screen& screen)
-    : script_(std::move(script)), screen_(screen) {}
+namespace {
+
+// The whole file, in a string no larger than it when its size is known beforehand.
+std::string read_script(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw KeyScriptError("cannot read the key script " + path + ": " + std::strerror(errno));
+    std::string text;
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode)) text.reserve(static_cast<std::size_t>(status.st_size));
+    char chunk[65536];
+    while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, file)) text.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    const int cause = errno;
+    std::fclose(file);
+    if (failed) throw KeyScriptError("cannot read the key script " + path + ": " + std::strerror(cause));
+    return text;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(KeyScript script, const Screen& screen, const std::string& program_name,
+                                 const HeadlessRecording& record)
+    : script_(std::move(script)), screen_(screen) {
+    if (!record.path.empty())
+        recording_.emplace(screen, RecordingSettings{program_name, record.path, record.scale,
+                                                     !script_->has_record_tokens(), record.rate});
+}
+
+HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> steps, const Screen& screen) : steps_(std::move(steps)), screen_(screen) {}
+
+std::optional<ScriptStep> HeadlessBackend::next_step() {
+    if (script_) return script_->next();
+    if (next_given_ < steps_.size()) return std::move(steps_[next_given_++]);
+    return std::nullopt;
+}
 
 void HeadlessBackend::collect_keys(std::deque<std::string>& buffer, KeyWait wait) {
     for (auto& key : pressed_next_) buffer.push_back(std::move(key));
     pressed_next_.clear();
     if (!buffer.empty()) return;
-    while (next_step_ < script_.size()) {
-        ScriptStep& step = script_[next_step_];
+    while (step_ || (step_ = next_step())) {
+        ScriptStep& step = *step_;
         switch (step.kind) {
             case ScriptStep::Kind::shot:
                 write_dump(step.path, screen_);
-                ++next_step_;
+                step_.reset();
+                break;
+            case ScriptStep::Kind::record_on:
+            case ScriptStep::Kind::record_off:
+                if (recording_) recording_->ask(step.kind == ScriptStep::Kind::record_on);  // done as collect_keys returns
+                step_.reset();
                 break;
             case ScriptStep::Kind::wait:
                 if (polls_left_ < 0) polls_left_ = step.polls;
                 if (polls_left_ == 0 || wait == KeyWait::yes) {
                     polls_left_ = -1;
-                    ++next_step_;
+                    step_.reset();
                     break;
                 }
                 --polls_left_;
                 return;  // this poll finds the keyboard empty
             case ScriptStep::Kind::keys:
-                ++next_step_;
                 if (wait == KeyWait::yes) {
                     for (auto& key : step.keys) buffer.push_back(std::move(key));
                 } else {
                     pressed_next_ = std::move(step.keys);
                 }
+                step_.reset();
                 return;
         }
     }
     throw ScriptExhausted{};
 }
 
-std::unique_ptr<Backend> make_headless_backend(const std::string& path, const Screen& screen) {
-    std::string text;
-    if (!path.empty()) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw KeyScriptError("cannot read the key script " + path + ": " + std::strerror(errno));
-        std::ostringstream contents;
-        contents << in.rdbuf();
-        text = contents.str();
-    }
-    return std::make_unique<HeadlessBackend>(parse_key_script(text), screen);
+std::unique_ptr<Backend> make_headless_backend(const std::string& path, const Screen& screen,
+                                               const std::string& program_name, const HeadlessRecording& record) {
+    return std::make_unique<HeadlessBackend>(KeyScript(path.empty() ? std::string() : read_script(path)), screen,
+                                             program_name, record);
 }
 
 }  // namespace quillwork

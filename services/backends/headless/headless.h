@@ -1,5 +1,6 @@
 // The scripted machine's back-end: keys from a key script by the typist rules, {shot} dumps,
-// no picture shown, and a clock that stays virtual.
+// the QUILLWORK_RECORD recording with its {record on} and {record off}, no picture shown, and
+// a clock that stays virtual.
 #pragma once
 
 #include <memory>
@@ -9,12 +10,22 @@
 
 #include "backend.h"
 #include "key_script.h"
+#include "shared/recording.h"
 
 namespace quillwork {
 
+struct HeadlessRecording {
+    std::string path;  // QUILLWORK_RECORD; empty: no recording
+    int scale = 1;     // QUILLWORK_RECORD_SCALE, 1..4
+    int rate = 60;     // QUILLWORK_RECORD_RATE, 1..100 frames a second at most
+};
+
 class HeadlessBackend : public Backend {
 public:
-    HeadlessBackend(std::vector<ScriptStep> script, const Screen& screen);
+    // A script read from its text a step at a time, with the recording asked for.
+    HeadlessBackend(KeyScript script, const Screen& screen, const std::string& program_name, const HeadlessRecording& record);
+    // Steps given at once (tests, fuzz targets, benchmarks), with no recording.
+    HeadlessBackend(std::vector<ScriptStep> steps, const Screen& screen);
 
     void show(const Screen&) override {}
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override;
@@ -23,17 +34,26 @@ public:
     void sound(int, std::chrono::nanoseconds) override {}
     void mode_changed(const Screen&) override {}
     bool paced() const override { return false; }
+    Recording* recording() override { return recording_ ? &*recording_ : nullptr; }
 
 private:
-    std::vector<ScriptStep> script_;
-    std::size_t next_step_ = 0;
-    long long polls_left_ = -1;  // of the {wait N} at next_step_; -1 before it is begun
+    std::optional<ScriptStep> next_step();
+
+    std::optional<KeyScript> script_;
+    std::vector<ScriptStep> steps_;  // when given at once
+    std::size_t next_given_ = 0;
+    std::optional<ScriptStep> step_;  // the step being carried out, read from the script when reached
+    long long polls_left_ = -1;       // of the {wait N} in step_; -1 before it is begun
     std::vector<std::string> pressed_next_;  // pressed just after the poll that found the buffer empty
     const Screen& screen_;
+    std::optional<Recording> recording_;
 };
 
-// The headless back-end for the script in the file at `path` (empty: no keys at all).
-// Throws KeyScriptError when the file cannot be read or the script is malformed.
-std::unique_ptr<Backend> make_headless_backend(const std::string& path, const Screen& screen);
+// The headless back-end for the script in the file at `path` (empty: no keys at all), with
+// the recording asked for, if any. Throws KeyScriptError when the file cannot be read or the
+// script is malformed.
+std::unique_ptr<Backend> make_headless_backend(const std::string& path, const Screen& screen,
+                                               const std::string& program_name = "quillwork",
+                                               const HeadlessRecording& record = {});
 
 }  // namespace quillwork

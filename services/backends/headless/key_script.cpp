@@ -1,9 +1,11 @@
 // The key-script parser. Line ends are ignored; every other character outside braces is the
-// key of its code page 437 code; a brace starts a token. Anything else is a script error.
+// key of its code page 437 code; a brace starts a token. Anything else is a script error. The
+// whole text is checked once at the start and then read again a step at a time as the typist
+// reaches it, so no step is kept beyond its turn. Text quoted in a message is cut to a short
+// piece on one line, its control characters shown as '?'.
 #include "key_script.h"
 
 #include <charconv>
-#include <optional>
 #include <utility>
 
 #include "code_page_437.h"
@@ -12,7 +14,30 @@ namespace quillwork {
 
 namespace {
 
+// The longest piece of a script that a message quotes, in bytes.
+constexpr std::size_t quoted_length = 40;
+
 std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+// `text` as a message shows it: at most quoted_length bytes (cut between characters, "..."
+// marking the cut), control characters (C0, DEL and C1 written in UTF-8) as '?', so that
+// nothing in a script can drive the terminal the message goes to.
+std::string quoted(std::string_view text) {
+    std::size_t length = text.size();
+    if (length > quoted_length) {
+        length = quoted_length;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < length && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        shown += c < 0x20 || c == 0x7F || c1 ? '?' : static_cast<char>(c);
+        if (c1) ++i;
+    }
+    if (length < text.size()) shown += "...";
+    return shown;
+}
 
 std::optional<std::string> named_key(std::string_view name) {
     static const std::pair<std::string_view, int> plain[] = {
@@ -34,27 +59,37 @@ std::optional<std::string> named_key(std::string_view name) {
     return std::nullopt;
 }
 
-class Parser {
+// Reads one step from a place in the text: a key, a whole burst, a wait, a shot or a record
+// token. The step is made only when asked for: the check at the start only learns its kind,
+// so it allocates nothing however long the script.
+class StepReader {
 public:
-    explicit Parser(std::string_view text) : text_(text) {}
+    using Kind = ScriptStep::Kind;
 
-    std::vector<ScriptStep> parse() {
+    StepReader(std::string_view text, std::size_t offset, int line) : text_(text), pos_(offset), line_(line) {}
+
+    // The kind of the next step, and the step itself in `*step` if given; nullopt at the end.
+    std::optional<Kind> read(ScriptStep* step) {
+        step_ = step;
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
             if (c == '\n' || c == '\r') {
                 if (c == '\n') ++line_;
                 ++pos_;
             } else if (c == '{') {
-                token();
+                if (const auto kind = token()) return kind;
             } else if (c == '}') {
                 error("a '}' with no '{' before it");
-            } else {
-                key(character_key());
+            } else if (const auto kind = key(character_key())) {
+                return kind;
             }
         }
         if (in_burst_) error("{burst} is not closed by {/burst}", burst_line_);
-        return std::move(steps_);
+        return std::nullopt;
     }
+
+    std::size_t offset() const { return pos_; }
+    int line() const { return line_; }
 
 private:
     [[noreturn]] void error(const std::string& what, int line = 0) const {
@@ -71,11 +106,11 @@ private:
             if ((next & 0xC0) != 0x80) error("the text is not UTF-8");
             character = (character << 6) | (next & 0x3F);
         }
-        const std::string shown(text_.substr(pos_, static_cast<std::size_t>(length)));
+        const std::string_view shown = text_.substr(pos_, static_cast<std::size_t>(length));
         pos_ += static_cast<std::size_t>(length);
         if (character == U'\t') error("a tab character is not a key; write {tab}");
         const auto code = code_of_character(character);
-        if (!code) error("'" + shown + "' is not a character of code page 437");
+        if (!code) error("'" + quoted(shown) + "' is not a character of code page 437");
         return std::string(1, static_cast<char>(*code));
     }
 
@@ -86,11 +121,23 @@ private:
         if (text.empty() || error_code != std::errc() || end != text.data() + text.size() || value < low ||
             value > high)
             error("{" + std::string(name) + "} needs a whole number from " + std::to_string(low) + " to " +
-                  std::to_string(high) + ", not '" + std::string(text) + "'");
+                  std::to_string(high) + ", not '" + quoted(text) + "'");
         return value;
     }
 
-    void token() {
+    // Waits, shots and record tokens stand alone: never inside a burst.
+    void stands_alone(std::string_view name) const {
+        if (in_burst_) error("{" + std::string(name) + "} cannot stand inside a burst");
+    }
+
+    // A step of its own, filled in if it is asked for.
+    Kind found(Kind kind, long long polls = 0, std::string_view path = {}) {
+        if (step_ != nullptr) *step_ = {kind, {}, polls, std::string(path)};
+        return kind;
+    }
+
+    // The token at pos_: its step, or nullopt when it only opens or closes a burst.
+    std::optional<Kind> token() {
         const std::size_t close = text_.find('}', pos_);
         const std::size_t line_break = text_.find_first_of("\r\n", pos_);
         if (close == std::string_view::npos || line_break < close) error("a '{' is not closed by '}' on its line");
@@ -100,55 +147,86 @@ private:
         const std::string_view name = inside.substr(0, space);
         const std::string_view rest = space == std::string_view::npos ? std::string_view{} : inside.substr(space + 1);
         const bool has_argument = space != std::string_view::npos;
+        const auto not_a_token = [&] { error("{" + quoted(inside) + "} is not a token"); };
 
         if (name == "code" && has_argument) return key(std::string(1, static_cast<char>(argument(name, rest, 0, 255))));
         if (name == "scan" && has_argument) return key(extended(static_cast<int>(argument(name, rest, 0, 255))));
         if (name == "wait" && has_argument) {
-            if (in_burst_) error("{wait} cannot stand inside a burst");
-            steps_.push_back({ScriptStep::Kind::wait, {}, argument(name, rest, 0, 1'000'000'000'000LL), {}});
-            return;
+            stands_alone(name);
+            return found(Kind::wait, argument(name, rest, 0, 1'000'000'000'000LL));
         }
         if (name == "shot") {
             if (!has_argument || rest.empty()) error("{shot} needs a path: {shot PATH}");
-            if (in_burst_) error("{shot} cannot stand inside a burst");
-            steps_.push_back({ScriptStep::Kind::shot, {}, 0, std::string(rest)});
-            return;
+            stands_alone(name);
+            return found(Kind::shot, 0, rest);
         }
-        if (has_argument) error("{" + std::string(inside) + "} is not a token");
+        if (name == "record") {
+            if (rest != "on" && rest != "off") error("{record} needs on or off: {record on} or {record off}");
+            stands_alone(name);
+            return found(rest == "on" ? Kind::record_on : Kind::record_off);
+        }
+        if (has_argument) not_a_token();
         if (name == "burst") {
             if (in_burst_) error("a {burst} cannot stand inside another");
             in_burst_ = true;
             burst_line_ = line_;
-            steps_.push_back({ScriptStep::Kind::keys, {}, 0, {}});
-            return;
+            burst_keys_ = 0;
+            if (step_ != nullptr) *step_ = {Kind::keys, {}, 0, {}};
+            return std::nullopt;
         }
         if (name == "/burst") {
             if (!in_burst_) error("{/burst} with no {burst} before it");
             in_burst_ = false;
-            if (steps_.back().keys.empty()) steps_.pop_back();  // an empty burst presses nothing
-            return;
+            if (burst_keys_ == 0) return std::nullopt;  // an empty burst presses nothing
+            return Kind::keys;
         }
         if (auto named = named_key(name)) return key(std::move(*named));
-        error("{" + std::string(inside) + "} is not a token");
+        not_a_token();
+        return std::nullopt;
     }
 
-    void key(std::string pressed) {
-        if (in_burst_)
-            steps_.back().keys.push_back(std::move(pressed));
-        else
-            steps_.push_back({ScriptStep::Kind::keys, {std::move(pressed)}, 0, {}});
+    // A key pressed alone is a step; in a burst it joins the burst.
+    std::optional<Kind> key(std::string pressed) {
+        if (in_burst_) {
+            ++burst_keys_;
+            if (step_ != nullptr) step_->keys.push_back(std::move(pressed));
+            return std::nullopt;
+        }
+        if (step_ != nullptr) *step_ = {Kind::keys, {std::move(pressed)}, 0, {}};
+        return Kind::keys;
     }
 
     std::string_view text_;
-    std::size_t pos_ = 0;
-    int line_ = 1;
+    std::size_t pos_;
+    int line_;
+    ScriptStep* step_ = nullptr;  // where the step goes, or none while checking
     bool in_burst_ = false;
     int burst_line_ = 0;
-    std::vector<ScriptStep> steps_;
+    long long burst_keys_ = 0;
 };
 
 }  // namespace
 
-std::vector<ScriptStep> parse_key_script(std::string_view text) { return Parser(text).parse(); }
+KeyScript::KeyScript(std::string text) : text_(std::move(text)) {
+    StepReader check(text_, 0, 1);
+    while (const auto kind = check.read(nullptr))
+        if (*kind == ScriptStep::Kind::record_on || *kind == ScriptStep::Kind::record_off) has_record_tokens_ = true;
+}
+
+std::optional<ScriptStep> KeyScript::next() {
+    StepReader reader(text_, next_.offset, next_.line);
+    ScriptStep step{ScriptStep::Kind::keys, {}, 0, {}};
+    const auto kind = reader.read(&step);
+    next_ = {reader.offset(), reader.line()};
+    if (!kind) return std::nullopt;
+    return step;
+}
+
+std::vector<ScriptStep> parse_key_script(std::string_view text) {
+    KeyScript script{std::string(text)};
+    std::vector<ScriptStep> steps;
+    while (auto step = script.next()) steps.push_back(std::move(*step));
+    return steps;
+}
 
 }  // namespace quillwork

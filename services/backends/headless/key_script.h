@@ -1,7 +1,8 @@
 // Key scripts of the scripted machine: UTF-8 text where each character is a key press and
-// braces hold tokens ({enter}, {wait N}, {burst}…{/burst}, {shot PATH}, …).
+// braces hold tokens ({enter}, {wait N}, {burst}…{/burst}, {shot PATH}, {record on}, …).
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 namespace quillwork {
 
 struct ScriptStep {
-    enum class Kind { keys, wait, shot };
+    enum class Kind { keys, wait, shot, record_on, record_off };
     Kind kind;
     std::vector<std::string> keys;  // one key, or the keys of a burst pressed at once
     long long polls = 0;            // {wait N}
@@ -23,6 +24,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A whole script kept as its text and read a step at a time, so that it takes about its own
+// size in memory however many keys it holds.
+class KeyScript {
+public:
+    // Checks every step of `text` at once; throws KeyScriptError for the first fault.
+    explicit KeyScript(std::string text);
+
+    // The next step of the script, nullopt after the last.
+    std::optional<ScriptStep> next();
+    // Whether the script has a {record on} or {record off} anywhere.
+    bool has_record_tokens() const { return has_record_tokens_; }
+    // The bytes of text the script keeps.
+    std::size_t text_size() const { return text_.size(); }
+
+private:
+    struct Place {
+        std::size_t offset = 0;
+        int line = 1;
+    };
+
+    std::string text_;
+    Place next_;
+    bool has_record_tokens_ = false;
+};
+
+// Every step of a script at once (for tests and short scripts); throws KeyScriptError.
 std::vector<ScriptStep> parse_key_script(std::string_view text);
 
 }  // namespace quillwork

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "dump.h"
+#include "recording.h"
 
 namespace quillwork {
 
@@ -32,6 +33,12 @@ void KeyInbox::press(std::string key) {
 }
 
 void KeyInbox::request_screenshot() { waiting_.emplace_back(std::nullopt); }
+
+void KeyInbox::toggle_recording() {
+    if (recording_ == nullptr) return;
+    recording_->ask(!recording_->asked_on());
+    recording_->clock(real_clock_now());
+}
 
 void KeyInbox::window_closed() {
     if (closed_at_) return;
@@ -69,22 +76,26 @@ void KeyInbox::end_now() {
     throw WindowClosed{};
 }
 
-void KeyInbox::take_screenshot(const Screen& screen) const {
-    namespace fs = std::filesystem;
+std::string numbered_file_name(const std::string& program_name, const char* extension) {
     std::error_code error;
     for (int number = 1; number <= 9999; ++number) {
         char name[32];
-        std::snprintf(name, sizeof name, "-%03d.png", number);
-        const fs::path path = program_name_ + name;
-        if (fs::exists(path, error)) continue;
-        if (write_png(path.string(), screen))
-            std::cerr << program_name_ << ": screenshot saved as " << fs::absolute(path, error).string() << std::endl;
-        else
-            std::cerr << program_name_ << ": cannot save the screenshot " << path.string() << ": "
-                      << std::strerror(errno) << std::endl;
-        return;
+        std::snprintf(name, sizeof name, "-%03d.%s", number, extension);
+        const std::string path = program_name + name;
+        if (!std::filesystem::exists(path, error)) return path;
     }
-    std::cerr << program_name_ << ": no screenshot saved: " << program_name_ << "-001.png to -9999.png all exist" << std::endl;
+    return {};
+}
+
+void KeyInbox::take_screenshot(const Screen& screen) const {
+    const std::string path = numbered_file_name(program_name_, "png");
+    std::error_code error;
+    if (path.empty())
+        std::cerr << program_name_ << ": no screenshot saved: " << program_name_ << "-001.png to -9999.png all exist" << std::endl;
+    else if (write_png(path, screen))
+        std::cerr << program_name_ << ": screenshot saved as " << std::filesystem::absolute(path, error).string() << std::endl;
+    else
+        std::cerr << program_name_ << ": cannot save the screenshot " << path << ": " << std::strerror(errno) << std::endl;
 }
 
 }  // namespace quillwork

@@ -1,6 +1,6 @@
 // Keys the user pressed in a window or on a terminal, waiting for the program's next keyboard
 // read; F12 screenshots, which wait until the program has taken every key pressed before them;
-// and what a closed window means for the program.
+// F9 recordings, started and stopped at once; and what a closed window means for the program.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,12 @@
 
 namespace quillwork {
 
+class Recording;
+
+// The first of PROGRAM-001.EXT to PROGRAM-9999.EXT not in the current directory; "" when
+// every one is there.
+std::string numbered_file_name(const std::string& program_name, const char* extension);
+
 class KeyInbox {
 public:
     // `quit_key`: the key text that ends the program from its main loop ("Q"), or empty.
@@ -21,6 +27,9 @@ public:
     void press(std::string key);
     // F12: a PNG of the picture to the current directory, once the keys before it are taken.
     void request_screenshot();
+    // F9: the recording given by use_recording() starts, or stops, at once.
+    void use_recording(Recording& recording) { recording_ = &recording; }
+    void toggle_recording();
     // The user closed the window (later calls change nothing).
     void window_closed();
     bool window_was_closed() const { return closed_at_.has_value(); }
@@ -47,6 +56,7 @@ private:
     std::uint64_t arrivals_ = 0;
     std::optional<RealClock::time_point> closed_at_;
     bool ended_ = false;
+    Recording* recording_ = nullptr;
 };
 
 }  // namespace quillwork

@@ -169,6 +169,8 @@ void SdlDisplay::handle(const SDL_Event& event) {
                 if (!event.key.repeat) toggle_full_screen();
             } else if (key.sym == SDLK_F12) {
                 if (!event.key.repeat) inbox_.request_screenshot();
+            } else if (key.sym == SDLK_F9) {
+                if (!event.key.repeat) inbox_.toggle_recording();
             } else if (std::string pressed = pc_key_for_press(key); !pressed.empty()) {
                 inbox_.press(std::move(pressed));
             }

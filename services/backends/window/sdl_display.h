@@ -1,7 +1,8 @@
 // An SDL2 window showing the machine's picture: the 640×200 or 320×200 plane scaled
 // nearest-neighbour into the 4:3 shape of the old monitor, letterboxed in a resizable window,
-// with the blinking line-input cursor laid over it. Alt+Enter and F11 toggle full screen and
-// F12 asks for a screenshot; the other keys go to a KeyInbox as PC key texts.
+// with the blinking line-input cursor laid over it. Alt+Enter and F11 toggle full screen,
+// F12 asks for a screenshot and F9 starts or stops a recording; the other keys go to a
+// KeyInbox as PC key texts.
 #pragma once
 
 #include <SDL.h>

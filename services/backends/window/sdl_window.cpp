@@ -8,6 +8,7 @@
 
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
+#include "shared/recording.h"
 #include "sdl_display.h"
 #include "sdl_speaker.h"
 
@@ -24,7 +25,10 @@ public:
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
           display_(std::in_place, settings.program_name, inbox_, frames_),
-          speaker_(settings.program_name) {}
+          speaker_(settings.program_name),
+          recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate}) {
+        inbox_.use_recording(recording_);
+    }
 
     void show(const Screen& screen) override {
         if (!display_) return;
@@ -62,6 +66,7 @@ public:
     void sound(int frequency_hz, std::chrono::nanoseconds length) override { speaker_.play(frequency_hz, length); }
     void mode_changed(const Screen&) override {}  // the next frame shows the new mode
     bool paced() const override { return true; }
+    Recording* recording() override { return &recording_; }
 
     // A text screen left with something on it (the credits banner) stays until a key or a
     // close; a key pressed while the program was still writing counts too.
@@ -90,6 +95,7 @@ private:
     FramePacer frames_;
     std::optional<SdlDisplay> display_;
     SdlSpeaker speaker_;
+    Recording recording_;  // F9's
 };
 
 }  // namespace
