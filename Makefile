@@ -7,10 +7,11 @@ ASAN_OPTIONS = abort_on_error=0:detect_leaks=1:strict_string_checks=1
 LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 
+WEB_BUILD ?= build-web
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test bench fuzz install screenshots clean
+.PHONY: all build run test bench fuzz install screenshots web web-serve clean
 
 all: build
 
@@ -28,11 +29,23 @@ test:
 	tools/install-deps test
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD)
+	$(MAKE) --no-print-directory web
 	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUILLWORK_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=$(LSAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $$(nproc)
+
+# The site of the six programs for a web browser, static files in WEB_BUILD/site (docs/web.md),
+# built with Debian's emscripten; the browser tests of make test drive it.
+web:
+	tools/install-deps web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
+
+# The site served on 127.0.0.1 at a free port (printed), for a local try; Ctrl+C stops it.
+web-serve: web
+	/usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site 0
 
 # The side-by-side benchmarks, printed as one table (and kept in BUILD/bench/table.md).
 bench:
@@ -58,4 +71,4 @@ screenshots: build
 	tools/make-screenshots $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -1,6 +1,7 @@
 // The narrow seam between the emulated machine and what shows it: the scripted machine,
-// an SDL2 window or the terminal. The machine owns all state; a back-end only shows the
-// screen, delivers keys, sounds tones and sleeps when the machine runs ahead of real time.
+// an SDL2 window, the terminal or a browser page. The machine owns all state; a back-end
+// only shows the screen, delivers keys, sounds tones and sleeps when the machine runs ahead
+// of real time.
 #pragma once
 
 #include <chrono>
@@ -39,6 +40,9 @@ public:
     // The program ended normally and leaves this screen behind, as a monitor keeps showing what
     // a program wrote before it ended: a window keeps it in view until a key or a close.
     virtual void hold_final_screen(const Screen&) {}
+    // The program is ending, in any way: `screen` is as it last drew it, before the start-up
+    // mode comes back (what the final dump shows). The browser page keeps it in view.
+    virtual void program_ending(const Screen&) {}
     // The program is ending: give back the terminal, close the window.
     virtual void finish() {}
 };

@@ -126,6 +126,7 @@ void Machine::start_tone(int frequency_hz, int ticks) {
 
 void Machine::write_final_dump() {
     if (!settings_.screen_dump_path.empty()) write_dump(settings_.screen_dump_path, screen);
+    backend_->program_ending(screen);
 }
 
 void Machine::close_all_files(bool commit) {

@@ -83,7 +83,7 @@ public:
     // Tones never overlap: a call first waits for the tone before it to end.
     void start_tone(int frequency_hz, int ticks);
 
-    // The screen as the program last drew it, to QUILLWORK_SCREEN (if set).
+    // The screen as the program last drew it, to QUILLWORK_SCREEN (if set) and to the back-end.
     void write_final_dump();
     // Closes every open file: committed on a normal end, discarded on a fatal one.
     void close_all_files(bool commit);
