@@ -51,6 +51,7 @@
     volume: null,
     queueEnd: 0,
     sounding: new Set(),
+    heard: 0,  // tones handed to WebAudio
     muted: localStorage.getItem('quillwork-muted') === 'yes',
     start: function () {
       if (this.audio || !window.AudioContext) return;
@@ -87,6 +88,7 @@
         tone.start(start);
         tone.stop(start + seconds);
         this.sounding.add(tone);
+        ++this.heard;
         const sounding = this.sounding;
         tone.onended = function () { sounding.delete(tone); };
       }
@@ -113,8 +115,10 @@
   const page = {
     keyScript: '',
     tones: [],      // [frequency in Hz, seconds] of every tone the machine played
+    speaker: speaker,
     typed: [],      // keydown events the machine has not taken yet
-    frames: 0,
+    frames: 0,      // presented
+    turns: 0,       // given back to the browser by the machine's loop
     ended: false,
 
     present: function (rgba, width, height) {
@@ -128,6 +132,7 @@
     // The browser's turn: `milliseconds` at most, less when a key is typed. Without a wait,
     // a message to ourselves comes back sooner than a timer, which waits 4 ms at least.
     yieldTurn: function (milliseconds) {
+      ++this.turns;
       Module.storage.keep(false);
       if (this.typed.length > 0) milliseconds = 0;
       return new Promise(function (resolve) {
@@ -139,7 +144,7 @@
         const timer = setTimeout(function () {
           wake = null;
           resolve();
-        }, milliseconds);
+        }, Math.ceil(milliseconds));  // a timer rounds down, and woken early the machine asks again
         wake = function () {
           clearTimeout(timer);
           wake = null;

@@ -23,13 +23,15 @@ add_custom_command(OUTPUT ${glyph_table}
   COMMENT "Making the code page 437 glyph table")
 
 # Every service and every shared part of the native build, found by folder so that the two
-# builds keep the same machine; only the native PNG writer stays out.
+# builds keep the same machine; out stay the native PNG writer and what only the window and
+# the terminal use (their key inbox and tone queue).
 file(GLOB web_service_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/headless/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/web/*.cpp)
-list(REMOVE_ITEM web_service_sources ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/png_dump.cpp)
+list(REMOVE_ITEM web_service_sources ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/png_dump.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/key_inbox.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/tone_queue.cpp)
 
 add_library(quillwork_services STATIC ${web_service_sources} ${glyph_table})
 target_include_directories(quillwork_services

@@ -1,8 +1,9 @@
 // The browser back-end. The program's loop runs as it does on the desktop and gives the browser
 // its turn (page::yield, through ASYNCIFY) only where the machine sleeps: when its clock is
-// ahead of real time, never more than once a frame, since a turn costs a few milliseconds.
+// ahead of real time, and never more than once a frame, since a turn costs a few milliseconds.
 // So a busy program runs a frame's worth of its clock at a time and an idle one sleeps in long
-// stretches. A machine that falls behind still yields once every two frames.
+// stretches; a machine that falls behind still yields once every two frames. The canvas is
+// drawn just before each turn, when the picture changed: the browser shows it only then.
 #include "web_backend.h"
 
 #include <sys/stat.h>
@@ -32,19 +33,15 @@ public:
         ::umask(022);
     }
 
-    void show(const Screen& screen) override {
+    void show(const Screen&) override {
         gather_typed_keys();
-        present_if_due(screen);
         const auto now = RealClock::now();
         if (now - last_turn_ > 2 * frame_period) give_turn(now);
     }
 
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
         gather_typed_keys();
-        while (!typist_.deliver(buffer, wait)) {
-            present_if_due(screen_);
-            give_turn(next_present());
-        }
+        while (!typist_.deliver(buffer, wait)) give_turn(picture_.next_blink(screen_, RealClock::now()));
         publish_key_script();
     }
 
@@ -57,7 +54,7 @@ public:
     // Sleeps until `deadline`, or to the end of the frame when that is later, so that the
     // machine yields once a frame at most; a key typed meanwhile ends the sleep at once.
     void sleep_until(RealClock::time_point deadline) override {
-        auto now = RealClock::now();
+        const auto now = RealClock::now();
         const auto earliest = last_turn_ + frame_period;
         if (deadline <= now) {  // nothing to sleep (QUILLWORK_SPEED=0): only the browser's turn
             if (now >= earliest) give_turn(now);
@@ -65,19 +62,14 @@ public:
         }
         const auto wake = std::max(deadline, earliest);
         const auto arrivals = arrivals_;
-        while (arrivals_ == arrivals) {
-            present_if_due(screen_);
-            now = RealClock::now();
-            if (now >= wake) return;
-            give_turn(std::min(wake, std::max(now, next_present())));
-        }
+        while (arrivals_ == arrivals && RealClock::now() < wake) give_turn(wake);
     }
 
     void sound(int frequency_hz, std::chrono::nanoseconds length) override {
         page::tone(frequency_hz, std::chrono::duration<double>(length).count());
     }
 
-    void mode_changed(const Screen&) override {}  // the next frame shows the new mode
+    void mode_changed(const Screen&) override {}  // the next turn shows the new mode
     bool paced() const override { return true; }
 
     // The canvas keeps the program's last screen: what comes after (the start-up mode put
@@ -85,8 +77,7 @@ public:
     void program_ending(const Screen& screen) override {
         if (ended_) return;
         picture_.damaged();
-        const auto& rgba = picture_.draw(screen, RealClock::now());
-        page::present(rgba, screen.pixel_width(), plane_height);
+        draw(screen);
         ended_ = true;
     }
 
@@ -105,26 +96,23 @@ private:
         }
     }
 
-    // The browser's turn until `until` (or a typed key), then the keys typed meanwhile.
+    // The browser's turn until `until` (or a typed key), the canvas drawn first if the picture
+    // changed; then the keys typed meanwhile.
     void give_turn(RealClock::time_point until) {
-        const auto now = RealClock::now();
-        const auto length = std::clamp<RealClock::duration>(until - now, RealClock::duration::zero(), longest_turn);
+        auto now = RealClock::now();
+        if (!ended_ && picture_.needs_drawing(screen_, now)) draw(screen_);
+        now = RealClock::now();
+        const auto length = until <= now                  ? RealClock::duration::zero()
+                            : until >= now + longest_turn ? longest_turn
+                                                          : until - now;
         page::yield(std::chrono::duration<double, std::milli>(length).count());
         last_turn_ = RealClock::now();
         gather_typed_keys();
     }
 
-    RealClock::time_point next_present() const {
+    void draw(const Screen& screen) {
         const auto now = RealClock::now();
-        if (picture_.needs_drawing(screen_, now)) return std::max(now, frames_.next_frame());
-        return picture_.next_blink(screen_, now);
-    }
-
-    void present_if_due(const Screen& screen) {
-        const auto now = RealClock::now();
-        if (ended_ || !picture_.needs_drawing(screen, now) || !frames_.due(now)) return;
-        const auto& rgba = picture_.draw(screen, now);
-        page::present(rgba, screen.pixel_width(), plane_height);
+        page::present(picture_.draw(screen, now), screen.pixel_width(), plane_height);
         frames_.presented(now);
     }
 
@@ -136,7 +124,7 @@ private:
     }
 
     const Screen& screen_;
-    FramePacer frames_;
+    FramePacer frames_;  // counts the frames, for QUILLWORK_STATS
     WebPicture picture_;
     WebTypist typist_;
     std::uint64_t arrivals_ = 0;  // keys typed so far, so a sleep can tell that one came

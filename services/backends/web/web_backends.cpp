@@ -1,9 +1,8 @@
-// The table of back-ends of the browser build: the page's canvas, and the scripted machine
-// (its key script a file in the browser's storage). An unset QUILLWORK_DISPLAY means the page.
+// The table of back-ends of the browser build, which has one: the page's canvas. An unset
+// QUILLWORK_DISPLAY means it; any other name is refused with the list.
 #include <string_view>
 
 #include "backends.h"
-#include "headless/headless.h"
 #include "web_backend.h"
 
 namespace quillwork {
@@ -16,13 +15,8 @@ struct BackendEntry {
     std::unique_ptr<Backend> (*create)(const Screen& screen, const DisplaySettings& settings);
 };
 
-std::unique_ptr<Backend> create_headless(const Screen& screen, const DisplaySettings& settings) {
-    return make_headless_backend(settings.key_script, screen);
-}
-
 constexpr BackendEntry backends[] = {
     {"web", "the canvas of this page", make_web_backend},
-    {"headless", "the scripted machine: keys from QUILLWORK_KEYS, no screen", create_headless},
 };
 
 }  // namespace

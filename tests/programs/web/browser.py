@@ -25,7 +25,7 @@ NAMED_KEYS = {
     "{up}": Keys.ARROW_UP, "{down}": Keys.ARROW_DOWN, "{left}": Keys.ARROW_LEFT, "{right}": Keys.ARROW_RIGHT,
     "{home}": Keys.HOME, "{end}": Keys.END, "{pgup}": Keys.PAGE_UP, "{pgdn}": Keys.PAGE_DOWN,
     "{ins}": Keys.INSERT, "{del}": Keys.DELETE, "{lbrace}": "{",
-    **{"{f%d}" % n: getattr(Keys, "F%d" % n) for n in range(1, 11)},
+    **{"{f%d}" % n: getattr(Keys, "F%d" % n) for n in range(1, 13)},  # F11, F12: the page's and the browser's
 }
 
 

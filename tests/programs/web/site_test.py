@@ -172,6 +172,9 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(differences(self.browser.canvas(), native.screen), "")
         self.assertGreater(len(native.tones), 20)
         self.assertEqual(self.browser.tones(), native.tones)
+        # The first key started WebAudio, which sounded every tone but the silent ones.
+        self.assertEqual(self.browser.script("return [Module.page.speaker.audio.state, Module.page.speaker.heard]"),
+                         ["running", len([f for f, _ in native.tones if f >= 37])])
         # The page's own key script, with the polls the show made, replays the same run.
         replay = self.native("wordtint", self.browser.key_script())
         self.assertEqual((replay.status, replay.tones), (0, native.tones), replay.stderr)
@@ -226,11 +229,26 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(differences(self.browser.canvas(), native.screen), "")
         self.assertIn("Error 53 occurred in tileview", self.browser.driver.find_element(browser.By.ID, "messages").text)
 
-    def test_keys_stay_with_the_canvas_and_it_keeps_its_shape(self):
+    def test_keys_stay_with_the_canvas_and_the_page_keeps_its_shape_and_sound_setting(self):
         self.browser.open("tilepad.html")
         self.type_and_check("{tab}{down}{pgdn}{space}")
         self.assertEqual(self.browser.script("return document.activeElement.id"), "screen")
         self.assertEqual(self.browser.script("return window.scrollY"), 0)
+        sound = self.browser.driver.find_element(browser.By.ID, "sound")
+        sound.click()
+        self.assertEqual((sound.text, self.browser.script("return Module.page.speaker.volume.gain.value")), ("Sound: off", 0))
+        self.browser.driver.refresh()
+        self.browser.open("tilepad.html")
+        sound = self.browser.driver.find_element(browser.By.ID, "sound")
+        self.assertEqual(sound.text, "Sound: off", "muting lasts")
+        sound.click()
+        self.assertEqual(sound.text, "Sound: on")
+        full = self.browser.driver.find_element(browser.By.ID, "full-screen")
+        full.click()
+        self.browser.wait_until(lambda: self.browser.script("return document.fullscreenElement && document.fullscreenElement.id"),
+                                "full screen")
+        self.browser.type(["{f11}"])
+        self.browser.wait_until(lambda: self.browser.script("return document.fullscreenElement === null"), "F11 to leave it")
         for width, height in ((1400, 1000), (700, 600), (2000, 1400)):
             self.browser.driver.set_window_size(width, height)
             time.sleep(0.2)
@@ -244,20 +262,29 @@ class SiteTest(unittest.TestCase):
         self.browser.driver.set_window_size(1400, 1000)
 
     def test_idle_page_uses_little_cpu(self):
-        figures = []
-        for page, keys, what in (("tilepad.html", "", "tilepad waiting for a key"),
+        """Measures the whole browser's CPU time over five seconds (printed; docs/web.md has the
+        figures): the site's index (no program) for comparison, tilepad waiting for a key, and
+        whirl640 drawing its lines."""
+        figures = {}
+        for page, keys, what in (("index.html", "", "the index page, no program"),
+                                 ("tilepad.html", "", "tilepad waiting for a key"),
                                  ("whirl640.html", "x", "whirl640 animating")):
-            self.browser.open(page)
-            self.browser.type(tokens(keys))
+            if page == "index.html":
+                self.browser.driver.get(self.site.url + page)
+            else:
+                self.browser.open(page)
+                self.browser.type(tokens(keys))
             time.sleep(1)
-            frames, used = self.browser.script("return Module.page.frames"), self.browser.cpu_seconds()
-            started = time.monotonic()
+            count = "return window.Module ? [Module.page.frames, Module.page.turns] : [0, 0]"
+            before, used, started = self.browser.script(count), self.browser.cpu_seconds(), time.monotonic()
             time.sleep(5)
-            share = (self.browser.cpu_seconds() - used) / (time.monotonic() - started)
-            frames = (self.browser.script("return Module.page.frames") - frames) / (time.monotonic() - started)
-            figures.append((what, share, frames))
-            print("%s: %.1f %% of a core for the whole browser, %.0f frames a second" % (what, 100 * share, frames))
-        self.assertLess(figures[0][1], 0.05, "an idle tilepad page should cost well under a twentieth of a core")
+            seconds = time.monotonic() - started
+            share = (self.browser.cpu_seconds() - used) / seconds
+            after = self.browser.script(count)
+            figures[page] = share
+            print("%s: %.1f %% of a core for the whole browser; %.0f frames and %.0f turns of the loop a second"
+                  % (what, 100 * share, (after[0] - before[0]) / seconds, (after[1] - before[1]) / seconds))
+        self.assertLess(figures["tilepad.html"], 0.05, "an idle tilepad page should cost well under a twentieth of a core")
 
 
 if __name__ == "__main__":
