@@ -204,7 +204,7 @@
 
   canvas.addEventListener('keydown', function (event) {
     speaker.start();
-    if (event.key === 'F11') {
+    if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {  // as in the window
       event.preventDefault();
       if (!event.repeat) toggleFullScreen();
       return;

@@ -1,36 +1,15 @@
-// The table of back-ends of the browser build, which has one: the page's canvas. An unset
-// QUILLWORK_DISPLAY means it; any other name is refused with the list.
-#include <string_view>
-
+// The back-end of the browser build, which has one: the page's canvas. An unset
+// QUILLWORK_DISPLAY (or "web") means it; any other name is refused.
 #include "backends.h"
 #include "web_backend.h"
 
 namespace quillwork {
 
-namespace {
-
-struct BackendEntry {
-    std::string_view name;
-    std::string_view description;
-    std::unique_ptr<Backend> (*create)(const Screen& screen, const DisplaySettings& settings);
-};
-
-constexpr BackendEntry backends[] = {
-    {"web", "the canvas of this page", make_web_backend},
-};
-
-}  // namespace
-
-BackendFactory backend_for(const DisplaySettings& requested) {
-    DisplaySettings settings = requested;
-    if (settings.display.empty()) settings.display = "web";
-    for (const BackendEntry& entry : backends)
-        if (entry.name == settings.display)
-            return [create = entry.create, settings](const Screen& screen) { return create(screen, settings); };
-    std::string names;
-    for (const BackendEntry& entry : backends)
-        names += (names.empty() ? "" : "; ") + std::string(entry.name) + " (" + std::string(entry.description) + ")";
-    throw DisplayUnavailable("QUILLWORK_DISPLAY=" + settings.display + " is not a display here; use one of: " + names);
+BackendFactory backend_for(const DisplaySettings& settings) {
+    if (!settings.display.empty() && settings.display != "web")
+        throw DisplayUnavailable("QUILLWORK_DISPLAY=" + settings.display +
+                                 " is not a display in the browser; leave it unset, or use web (the canvas of this page)");
+    return [settings](const Screen& screen) { return make_web_backend(screen, settings); };
 }
 
 }  // namespace quillwork
