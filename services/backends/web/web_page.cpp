@@ -44,7 +44,8 @@ void yield(double milliseconds) { yield_js(milliseconds); }
 std::optional<TypedKey> take_typed_key() {
     std::array<char, 64> text{};  // key names are short: "ArrowRight", "Unidentified", one character
     const int length = take_typed_key_js(text.data(), static_cast<int>(text.size()));
-    if (length < 4 || length >= static_cast<int>(text.size())) return length < 0 ? std::nullopt : std::optional<TypedKey>(TypedKey{});
+    if (length < 0) return std::nullopt;
+    if (length >= static_cast<int>(text.size())) return TypedKey{};  // no key of the program has such a name
     return TypedKey{std::string(text.data() + 4, static_cast<std::size_t>(length - 4)), text[0] == '1', text[1] == '1',
                     text[2] == '1', text[3] == '1'};
 }

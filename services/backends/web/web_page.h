@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "web_keys.h"
-
 namespace quillwork::page {
 
 // A keydown the page took while the canvas had focus.

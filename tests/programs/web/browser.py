@@ -127,8 +127,10 @@ class Browser:
             "let s = ''; for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
             "return [c.width, c.height, btoa(s)];")
         rgba = base64.b64decode(data)
-        rows = [bytes(b for i, b in enumerate(rgba[y * width * 4:(y + 1) * width * 4]) if i % 4 < 3) for y in range(height)]
-        return width, height, rows
+        rgb = bytearray(width * height * 3)
+        for channel in range(3):
+            rgb[channel::3] = rgba[channel::4]
+        return width, height, [bytes(rgb[y * width * 3:(y + 1) * width * 3]) for y in range(height)]
 
     def console_errors(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
