@@ -25,7 +25,7 @@
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === monitor;
-    const width = full ? window.innerWidth : monitor.parentElement.clientWidth;
+    const width = full ? window.innerWidth : monitor.clientWidth;
     const height = full ? window.innerHeight : Math.max(240, window.innerHeight - monitor.getBoundingClientRect().top - 96);
     const fit = Math.min((width * ratio) / 640, (height * ratio) / 480);
     const scale = fit >= 1 ? Math.floor(fit) : fit;

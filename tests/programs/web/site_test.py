@@ -153,7 +153,7 @@ class SiteTest(unittest.TestCase):
         self.browser.driver.find_element(browser.By.ID, "upload").send_keys(path)
         self.browser.wait_until(lambda: self.browser.script(
             "return Module.storage.list().some(f => f.name === 'house')"), "the uploaded picture")
-        self.browser.type(["{tab}"])  # the upload took the focus: the canvas takes it back
+        self.browser.driver.find_element(browser.By.ID, "screen").click()  # the keys go to the canvas again
         script = "house{enter}{f5}"  # F5 is the program's key here, not the browser's reload
         self.type_and_check(script)
         self.browser.wait_until(self.browser.ended, "the end of tileview")
