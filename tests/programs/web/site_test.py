@@ -249,16 +249,20 @@ class SiteTest(unittest.TestCase):
                                 "full screen")
         self.browser.type(["{f11}"])
         self.browser.wait_until(lambda: self.browser.script("return document.fullscreenElement === null"), "F11 to leave it")
+        widths = []
         for width, height in ((1400, 1000), (700, 600), (2000, 1400)):
             self.browser.driver.set_window_size(width, height)
-            time.sleep(0.2)
-            shown = self.browser.script(
-                "const r = document.getElementById('screen').getBoundingClientRect();"
-                "return [r.width * devicePixelRatio, r.height * devicePixelRatio, innerWidth * devicePixelRatio];")
-            self.assertAlmostEqual(shown[0] * 3, shown[1] * 4, delta=2, msg="4:3 at %dx%d" % (width, height))
-            if shown[0] >= 640:
-                self.assertAlmostEqual(shown[0] / 640, round(shown[0] / 640), delta=0.01, msg="whole factor")
-            self.assertLessEqual(shown[0], shown[2])
+
+            def laid_out():  # 4:3, within the page, a whole multiple of 640 × 480 device pixels when it fits one
+                shown_width, shown_height, page_width = self.browser.script(
+                    "const r = document.getElementById('screen').getBoundingClientRect();"
+                    "return [r.width * devicePixelRatio, r.height * devicePixelRatio, innerWidth * devicePixelRatio];")
+                whole = shown_width < 640 or abs(shown_width / 640 - round(shown_width / 640)) < 0.01
+                fits = abs(shown_width * 3 - shown_height * 4) <= 2 and shown_width <= page_width and whole
+                return shown_width if fits else None
+
+            widths.append(self.browser.wait_until(laid_out, "the screen laid out at %dx%d" % (width, height), timeout=10))
+        self.assertTrue(widths[1] < widths[0] < widths[2], "the screen follows the page: %s" % widths)
         self.browser.driver.set_window_size(1400, 1000)
 
     def test_idle_page_uses_little_cpu(self):
