@@ -14,9 +14,12 @@
   const soundButton = document.getElementById('sound');
   const runAgain = document.getElementById('run-again');
 
+  const running = 'Running. Click the screen if it does not take the keys.';
   function say(text) {
     messages.hidden = false;
     messages.textContent += text + '\n';
+    // A message before the first picture is the machine refusing to start (a setting, say).
+    if (window.Module && Module.page.frames === 0 && !Module.page.ended) state.textContent = 'Not started: see the message below.';
   }
 
   // The screen's 4:3 shape at the largest whole multiple of 640 × 480 device pixels that fits
@@ -127,7 +130,7 @@
         canvas.height = height;
       }
       context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
-      ++this.frames;
+      if (this.frames++ === 0) state.textContent = running;
     },
     // The browser's turn: `milliseconds` at most, less when a key is typed. Without a wait,
     // a message to ourselves comes back sooner than a timer, which waits 4 ms at least.
@@ -278,7 +281,7 @@
       runAgain.hidden = false;
     },
     onRuntimeInitialized: function () {
-      state.textContent = 'Running. Click the screen if it does not take the keys.';
+      state.textContent = 'Starting…';
       showFiles();
       canvas.focus();
     },
