@@ -7,13 +7,14 @@ ASAN_OPTIONS = abort_on_error=0:detect_leaks=1:strict_string_checks=1
 LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 
+WEB_BUILD ?= build-web
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
 # The programs alone; the tests and the benchmarks only for the targets that run them.
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DQUILLWORK_TESTS=OFF -DQUILLWORK_BENCH=OFF
 
-.PHONY: all build run test bench fuzz install deb screenshots clean
+.PHONY: all build run test bench fuzz install deb screenshots web web-serve clean
 
 all: build
 
@@ -31,6 +32,7 @@ test:
 	tools/install-deps test
 	$(CONFIGURE) -DQUILLWORK_TESTS=ON
 	cmake --build $(BUILD)
+	$(MAKE) --no-print-directory web
 	tools/run-tests "plain build" $(BUILD) -j $$(nproc)
 	@echo
 	@echo "== sanitizers: building again under AddressSanitizer and UndefinedBehaviorSanitizer in $(SANITIZE_BUILD)/, then every test"
@@ -38,6 +40,17 @@ test:
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=$(LSAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
 	  tools/run-tests sanitizers $(SANITIZE_BUILD) -j $$(nproc)
+
+# The site of the six programs for a web browser, static files in WEB_BUILD/site (docs/web.md),
+# built with Debian's emscripten; the browser tests of make test drive it.
+web:
+	tools/install-deps web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
+
+# The site served on 127.0.0.1 at a free port (printed), for a local try; Ctrl+C stops it.
+web-serve: web
+	/usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site 0
 
 # The side-by-side benchmarks, printed as one table (and kept in BUILD/bench/table.md).
 bench:
@@ -71,4 +84,4 @@ screenshots: build
 	tools/make-screenshots $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -1,6 +1,7 @@
 // The narrow seam between the emulated machine and what shows it: the scripted machine,
-// an SDL2 window or the terminal. The machine owns all state; a back-end only shows the
-// screen, delivers keys, sounds tones and sleeps when the machine runs ahead of real time.
+// an SDL2 window, the terminal or a browser page. The machine owns all state; a back-end
+// only shows the screen, delivers keys, sounds tones and sleeps when the machine runs ahead
+// of real time.
 #pragma once
 
 #include <chrono>
@@ -14,7 +15,23 @@ namespace quillwork {
 using RealClock = std::chrono::steady_clock;
 enum class KeyWait { no, yes };
 
-class Recording;
+// The real clock as a recording reads it: steady time in nanoseconds.
+inline std::chrono::nanoseconds real_clock_now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(RealClock::now().time_since_epoch());
+}
+
+// A recording of the picture that a back-end keeps (QUILLWORK_RECORD, F9), told the time by the
+// machine: the emulated clock in the scripted machine, the real one in paced back-ends.
+class PictureRecorder {
+public:
+    using Duration = std::chrono::nanoseconds;
+    virtual ~PictureRecorder() = default;
+    // The clock reads `now` (never less than before): a frame due is taken. The time of the next
+    // frame mark; Duration::max() while the recording is off.
+    virtual Duration clock(Duration now) = 0;
+    // The program ends: the recording stops and its file is closed.
+    virtual void finish(Duration now) = 0;
+};
 
 // Thrown by an interactive back-end's keyboard read or pacing when the user closed the window
 // and the program is to end at once (it has no quit key, or did not take it in time).
@@ -41,11 +58,13 @@ public:
     // The program ended normally and leaves this screen behind, as a monitor keeps showing what
     // a program wrote before it ended: a window keeps it in view until a key or a close.
     virtual void hold_final_screen(const Screen&) {}
+    // The program is ending, in any way: `screen` is as it last drew it, before the start-up
+    // mode comes back (what the final dump shows). The browser page keeps it in view.
+    virtual void program_ending(const Screen&) {}
     // The program is ending: give back the terminal, close the window.
     virtual void finish() {}
-    // The GIF recording this back-end keeps (QUILLWORK_RECORD, F9), or none. The machine hands
-    // it the picture by the emulated clock (scripted) or the real one (paced back-ends).
-    virtual Recording* recording() { return nullptr; }
+    // The recording this back-end keeps, or none.
+    virtual PictureRecorder* recording() { return nullptr; }
 };
 
 }  // namespace quillwork

@@ -52,7 +52,7 @@ mode_t default_file_mode() {
 std::string random_suffix() {
     static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char noise[6] = {};
-    if (::getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise))
+    if (::getentropy(noise, sizeof noise) != 0)
         for (std::size_t i = 0; i < sizeof noise; ++i) noise[i] = static_cast<unsigned char>(::getpid() + 7 * i);
     std::string suffix;
     for (const unsigned char n : noise) suffix += letters[n % (sizeof letters - 1)];

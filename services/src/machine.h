@@ -90,8 +90,8 @@ public:
     // Tones never overlap: a call first waits for the tone before it to end.
     void start_tone(int frequency_hz, int ticks);
 
-    // The screen as the program last drew it, to QUILLWORK_SCREEN (if set); a recording ends
-    // with it too.
+    // The screen as the program last drew it, to QUILLWORK_SCREEN (if set) and to the back-end; a
+    // recording ends with it too.
     void write_final_dump();
     // Closes every open file: committed on a normal end, discarded on a fatal one.
     void close_all_files(bool commit);
@@ -120,7 +120,7 @@ private:
     RealClock::time_point anchor_;  // real time at which the emulated clock read zero
     Duration tone_end_{0};
     std::FILE* tone_log_ = nullptr;
-    Recording* recording_ = nullptr;  // the back-end's; the scripted machine's next pace is its next frame
+    PictureRecorder* recording_ = nullptr;  // the back-end's; the scripted machine's next pace is its next frame
 };
 
 // The machine the service functions act on. Set by MachineScope.

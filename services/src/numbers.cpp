@@ -2,10 +2,12 @@
 // number at the start of a text, and the machine's 24-bit linear congruential generator.
 #include "quillwork/numbers.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +16,25 @@
 #include "pacing.h"
 
 namespace quillwork {
+
+namespace {
+
+// The double that a literal of digits, '.', 'e' and a sign spells, correctly rounded; out of
+// range leaves `value` as it was. The browser build's libc++ has no from_chars for floating
+// point, so it reads the literal with strtod (the C locale is the only one there).
+std::errc read_double(const std::string& literal, double& value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    errno = 0;
+    const double read = std::strtod(literal.c_str(), nullptr);
+    if (errno == ERANGE) return std::errc::result_out_of_range;
+    value = read;
+    return {};
+#else
+    return std::from_chars(literal.data(), literal.data() + literal.size(), value).ec;
+#endif
+}
+
+}  // namespace
 
 int whole_number(float value) {
     if (std::isnan(value)) return 0;
@@ -87,8 +108,7 @@ std::optional<ScannedNumber> scan_number(std::string_view text, std::size_t star
         literal += (c == 'D' || c == 'd') ? 'e' : c;
     }
     double value = 0;
-    const auto result = std::from_chars(literal.data(), literal.data() + literal.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
+    if (read_double(literal, value) == std::errc::result_out_of_range) {
         // Too large gives the largest magnitude, too small gives 0.
         const bool negative = text[start] == '-';
         const std::size_t e = literal.find('e');

@@ -42,10 +42,6 @@ long long last_mark(Duration elapsed, long long rate) {
 
 }  // namespace
 
-std::chrono::nanoseconds real_clock_now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 Recording::Recording(const Screen& screen, RecordingSettings settings)
     : screen_(screen), settings_(std::move(settings)), asked_on_(settings_.starts_on) {
     if (!settings_.path.empty()) open_file();

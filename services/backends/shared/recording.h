@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "backend.h"
 #include "gif_file.h"
 #include "recording_canvas.h"
 #include "screen_state.h"
@@ -24,16 +25,12 @@ struct RecordingSettings {
     int frames_per_second = 60;  // the rate of the marks, 1..100
 };
 
-// The real clock as a recording reads it: steady time in nanoseconds.
-std::chrono::nanoseconds real_clock_now();
-
-class Recording {
+class Recording : public PictureRecorder {
 public:
-    using Duration = std::chrono::nanoseconds;
 
     // With a path, the file is made at once (a failure is said on standard error).
     Recording(const Screen& screen, RecordingSettings settings);
-    ~Recording();  // ends a recording still going, as finish() does
+    ~Recording() override;  // ends a recording still going, as finish() does
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
@@ -43,9 +40,9 @@ public:
     // The clock reads `now` (never less than before): the frame of the latest 1/60 s mark is
     // taken if due, then what was asked is done. The time of the next mark; Duration::max()
     // while the recording is off.
-    Duration clock(Duration now);
+    Duration clock(Duration now) override;
     // The program ends: what was asked is done, the recording stops and its file is closed.
-    void finish(Duration now);
+    void finish(Duration now) override;
 
 private:
     void start(Duration now);

@@ -1,0 +1,142 @@
+// The browser back-end. The program's loop runs as it does on the desktop and gives the browser
+// its turn (page::yield, through ASYNCIFY) only where the machine sleeps: when its clock is
+// ahead of real time, and never more than once a frame, since a turn costs a few milliseconds.
+// So a busy program runs a frame's worth of its clock at a time and an idle one sleeps in long
+// stretches; a machine that falls behind still yields once every two frames. The canvas is
+// drawn just before each turn, when the picture changed: the browser shows it only then.
+#include "web_backend.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "shared/frame_pacer.h"
+#include "web_keys.h"
+#include "web_page.h"
+#include "web_picture.h"
+#include "web_typist.h"
+
+namespace quillwork {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr RealClock::duration frame_period = std::chrono::duration_cast<RealClock::duration>(1s) / 60;
+constexpr RealClock::duration longest_turn = 1s;  // a wait for typing looks up again this often
+
+class WebBackend : public Backend {
+public:
+    WebBackend(const Screen& screen, const DisplaySettings& settings) : screen_(screen), frames_(settings.stats_path) {
+        // The browser's runtime starts with a umask of 0777, under which every file saved would
+        // be unreadable, even to the program that saved it: take the desktop's usual one.
+        ::umask(022);
+    }
+
+    void show(const Screen&) override {
+        gather_typed_keys();
+        const auto now = RealClock::now();
+        if (now - last_turn_ > 2 * frame_period) give_turn(now);
+    }
+
+    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
+        gather_typed_keys();
+        while (!typist_.deliver(buffer, wait)) give_turn(picture_.next_blink(screen_, RealClock::now()));
+        publish_key_script();
+    }
+
+    void discard_typed_keys() override {
+        gather_typed_keys();
+        typist_.discard_typed();
+        publish_key_script();
+    }
+
+    // Sleeps until `deadline`, or to the end of the frame when that is later, so that the
+    // machine yields once a frame at most; a key typed meanwhile ends the sleep at once.
+    void sleep_until(RealClock::time_point deadline) override {
+        const auto now = RealClock::now();
+        const auto earliest = last_turn_ + frame_period;
+        if (deadline <= now) {  // nothing to sleep (QUILLWORK_SPEED=0): only the browser's turn
+            if (now >= earliest) give_turn(now);
+            return;
+        }
+        const auto wake = std::max(deadline, earliest);
+        const auto arrivals = arrivals_;
+        while (arrivals_ == arrivals && RealClock::now() < wake) give_turn(wake);
+    }
+
+    void sound(int frequency_hz, std::chrono::nanoseconds length) override {
+        page::tone(frequency_hz, std::chrono::duration<double>(length).count());
+    }
+
+    void mode_changed(const Screen&) override {}  // the next turn shows the new mode
+    bool paced() const override { return true; }
+
+    // The canvas keeps the program's last screen: what comes after (the start-up mode put
+    // back) is not shown.
+    void program_ending(const Screen& screen) override {
+        if (ended_) return;
+        picture_.damaged();
+        draw(screen);
+        ended_ = true;
+    }
+
+    void finish() override {
+        frames_.write_stats();
+        page::program_ended();
+    }
+
+private:
+    void gather_typed_keys() {
+        while (const auto typed = page::take_typed_key()) {
+            std::string key = pc_key_for_keydown({typed->key, typed->shift, typed->control, typed->alt, typed->meta});
+            if (key.empty()) continue;
+            typist_.type(std::move(key));
+            ++arrivals_;
+        }
+    }
+
+    // The browser's turn until `until` (or a typed key), the canvas drawn first if the picture
+    // changed; then the keys typed meanwhile.
+    void give_turn(RealClock::time_point until) {
+        auto now = RealClock::now();
+        if (!ended_ && picture_.needs_drawing(screen_, now)) draw(screen_);
+        now = RealClock::now();
+        const auto length = until <= now                  ? RealClock::duration::zero()
+                            : until >= now + longest_turn ? longest_turn
+                                                          : until - now;
+        page::yield(std::chrono::duration<double, std::milli>(length).count());
+        last_turn_ = RealClock::now();
+        gather_typed_keys();
+    }
+
+    void draw(const Screen& screen) {
+        const auto now = RealClock::now();
+        page::present(picture_.draw(screen, now), screen.pixel_width(), plane_height);
+        frames_.presented(now);
+    }
+
+    void publish_key_script() {
+        const std::string& script = typist_.key_script();
+        if (script.size() == published_) return;
+        page::add_to_key_script(script.substr(published_));
+        published_ = script.size();
+    }
+
+    const Screen& screen_;
+    FramePacer frames_;  // counts the frames, for QUILLWORK_STATS
+    WebPicture picture_;
+    WebTypist typist_;
+    std::uint64_t arrivals_ = 0;  // keys typed so far, so a sleep can tell that one came
+    std::size_t published_ = 0;   // of the key script, handed to the page
+    RealClock::time_point last_turn_ = RealClock::now();
+    bool ended_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_web_backend(const Screen& screen, const DisplaySettings& settings) {
+    return std::make_unique<WebBackend>(screen, settings);
+}
+
+}  // namespace quillwork

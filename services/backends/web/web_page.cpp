@@ -1,0 +1,59 @@
+// The bridge to the page's script (web/page.js), which owns the canvas, the key queue, WebAudio
+// and the browser's storage. Every call here is plain JavaScript but yield(), which unwinds the
+// machine's stack to the browser through ASYNCIFY and winds it back when the wait ends.
+#include "web_page.h"
+
+#include <emscripten.h>
+
+#include <array>
+
+namespace quillwork::page {
+
+namespace {
+
+EM_JS(void, present_js, (const std::uint8_t* rgba, int width, int height), {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+EM_ASYNC_JS(void, yield_js, (double milliseconds), {
+    await Module.page.yieldTurn(milliseconds);
+});
+
+// Writes "SCAM" flags (1 or 0 for Shift, Ctrl, Alt, Meta) and the key name; -1 when none waits.
+EM_JS(int, take_typed_key_js, (char* out, int room), {
+    const typed = Module.page.takeTypedKey();
+    if (!typed) return -1;
+    const text = (typed.shiftKey ? "1" : "0") + (typed.ctrlKey ? "1" : "0") + (typed.altKey ? "1" : "0") +
+                 (typed.metaKey ? "1" : "0") + typed.key;
+    stringToUTF8(text, out, room);
+    return lengthBytesUTF8(text);
+});
+
+EM_JS(void, tone_js, (int frequency_hz, double seconds), { Module.page.tone(frequency_hz, seconds); });
+
+EM_JS(void, add_to_key_script_js, (const char* text), { Module.page.addToKeyScript(UTF8ToString(text)); });
+
+EM_JS(void, program_ended_js, (), { Module.page.programEnded(); });
+
+}  // namespace
+
+void present(const std::vector<std::uint8_t>& rgba, int width, int height) { present_js(rgba.data(), width, height); }
+
+void yield(double milliseconds) { yield_js(milliseconds); }
+
+std::optional<TypedKey> take_typed_key() {
+    std::array<char, 64> text{};  // key names are short: "ArrowRight", "Unidentified", one character
+    const int length = take_typed_key_js(text.data(), static_cast<int>(text.size()));
+    if (length < 0) return std::nullopt;
+    if (length >= static_cast<int>(text.size())) return TypedKey{};  // no key of the program has such a name
+    return TypedKey{std::string(text.data() + 4, static_cast<std::size_t>(length - 4)), text[0] == '1', text[1] == '1',
+                    text[2] == '1', text[3] == '1'};
+}
+
+void tone(int frequency_hz, double seconds) { tone_js(frequency_hz, seconds); }
+
+void add_to_key_script(const std::string& text) { add_to_key_script_js(text.c_str()); }
+
+void program_ended() { program_ended_js(); }
+
+}  // namespace quillwork::page

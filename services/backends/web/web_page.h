@@ -1,0 +1,34 @@
+// The machine's calls into the browser page that shows it (EM_JS, for the Emscripten build
+// only): the canvas, the keys typed there, the speaker, the yield to the browser and the end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillwork::page {
+
+// A keydown the page took while the canvas had focus.
+struct TypedKey {
+    std::string key;  // KeyboardEvent.key
+    bool shift, control, alt, meta;
+};
+
+// Shows `rgba` (bytes of `width` × `height` pixels, row after row) on the canvas, which takes
+// that size.
+void present(const std::vector<std::uint8_t>& rgba, int width, int height);
+// Gives the browser its turn for up to `milliseconds` (0: only its pending work), returning
+// early when a key is typed. The machine's loop runs on between two such turns.
+void yield(double milliseconds);
+// The oldest key typed and not yet taken.
+std::optional<TypedKey> take_typed_key();
+// A square-wave tone of `frequency_hz` (below 37: silence) for `seconds`, after the tones
+// before it; 0 seconds silences the speaker at once.
+void tone(int frequency_hz, double seconds);
+// Adds to the page's key script of this run.
+void add_to_key_script(const std::string& text);
+// The program has ended: the canvas keeps its last screen and the page offers to run it again.
+void program_ended();
+
+}  // namespace quillwork::page

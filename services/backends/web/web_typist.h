@@ -1,0 +1,45 @@
+// Keys typed in the browser page, handed to the program as the scripted machine's typist
+// presses them: one at a time, each just after a keyboard poll that found the buffer empty,
+// or at once to a read that waits. So no key typed ahead is dropped by a program that polls
+// and throws away what it finds, and the session, written down as a key script with the polls
+// between its keys, runs the same way in the scripted machine.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "backend.h"
+
+namespace quillwork {
+
+class WebTypist {
+public:
+    // A key typed on the page (a PC key text), waiting its turn.
+    void type(std::string key);
+    bool has_typed() const { return !typed_.empty() || pressed_.has_value(); }
+
+    // A keyboard read of the machine (as Backend::collect_keys). Returns false only for a read
+    // that waits (KeyWait::yes) while nothing has been typed: call again once a key is typed.
+    bool deliver(std::deque<std::string>& buffer, KeyWait wait);
+    // The error report's wait: keys typed but not yet pressed are thrown away.
+    void discard_typed();
+
+    // The session so far as a key script: every key pressed, with {wait N} for the polls
+    // that found the keyboard empty before it.
+    const std::string& key_script() const { return script_; }
+
+private:
+    void write_down(const std::string& key, std::int64_t empty_polls);
+
+    std::deque<std::string> typed_;
+    std::optional<std::string> pressed_;  // pressed just after a poll found the buffer empty
+    std::int64_t empty_polls_ = 0;         // since the last key pressed
+    std::string script_;
+};
+
+// The key script token of one PC key text: "a", "{enter}", "{up}", "{f5}", "{code 130}", ...
+std::string key_script_token(const std::string& key);
+
+}  // namespace quillwork

@@ -1,0 +1,89 @@
+"""The native programs in the scripted machine, for the browser tests to compare against: a run
+of a key script in a fresh directory, its final screen as RGB pixels (from the PNG dump), its
+tone log and the files it saved. Also the key script tokens the tests type."""
+import os
+import re
+import struct
+import subprocess
+import tempfile
+import zlib
+
+TOKEN = re.compile(r"\{[^}]*\}|.", re.S)
+
+
+def tokens(script):
+    """The keys of a key script, one token each ("a", "{enter}", "{code 1}"); waits left out."""
+    return [t for t in TOKEN.findall(script.replace("\n", "").replace("\r", "")) if not t.startswith("{wait ")]
+
+
+def read_png(data):
+    """(width, height, rows of RGB bytes) of an 8-bit palette or RGB(A) PNG, as libpng writes them."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    at, palette, compressed = 8, None, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour_type in (2, 3, 6), "unexpected PNG format"
+        elif kind == b"PLTE":
+            palette = [body[i:i + 3] for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            compressed += body
+    raw = zlib.decompress(compressed)
+    step = {2: 3, 3: 1, 6: 4}[colour_type]
+    stride = width * step
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride if kind else 0):
+            left = line[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                nearest = min((abs(p - left), 0, left), (abs(p - up), 1, up), (abs(p - corner), 2, corner))[2]
+                line[i] = (line[i] + nearest) & 255
+        previous = line
+        if colour_type == 3:
+            rows.append(b"".join(palette[index] for index in line))
+        else:
+            rows.append(bytes(b for i, b in enumerate(line) if i % step < 3))
+    return width, height, rows
+
+
+class Run:
+    """One run of a native program in the scripted machine."""
+
+    def __init__(self, status, screen, tones, directory, stderr):
+        self.status, self.screen, self.tones, self.directory, self.stderr = status, screen, tones, directory, stderr
+
+    def file(self, name):
+        with open(os.path.join(self.directory, name), "rb") as saved:
+            return saved.read()
+
+
+def run(program_dir, program, script, files=None):
+    """Runs `program` with `script` in a fresh directory holding `files` ({name: bytes})."""
+    directory = tempfile.mkdtemp(prefix="quillwork-web-")
+    for name, data in (files or {}).items():
+        with open(os.path.join(directory, name), "wb") as out:
+            out.write(data)
+    with open(os.path.join(directory, "keys.txt"), "w", encoding="utf-8") as out:
+        out.write(script)
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QUILLWORK_")}
+    env.update(QUILLWORK_DISPLAY="headless", QUILLWORK_KEYS="keys.txt", QUILLWORK_SCREEN="final.png",
+               QUILLWORK_TONES="tones.txt")
+    done = subprocess.run([os.path.join(program_dir, program)], cwd=directory, env=env, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=60)
+    with open(os.path.join(directory, "final.png"), "rb") as dump:
+        screen = read_png(dump.read())
+    with open(os.path.join(directory, "tones.txt"), encoding="ascii") as log:
+        tones = [tuple(int(n) for n in line.split()) for line in log if line.strip()]
+    return Run(done.returncode, screen, tones, directory, done.stderr.decode(errors="replace"))

@@ -1,0 +1,293 @@
+// A program page of the site: the canvas and its size, full screen, the keys typed on the
+// canvas, the speaker (WebAudio), the files panel, messages, and the end of the program. The
+// program's machine calls the functions of `page` (services/backends/web/web_page.cpp); its
+// module is the `Module` made here, with the storage of web/runtime.js.
+'use strict';
+
+(function () {
+  const program = document.body.dataset.program;
+  const monitor = document.getElementById('monitor');
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const state = document.getElementById('state');
+  const messages = document.getElementById('messages');
+  const soundButton = document.getElementById('sound');
+  const runAgain = document.getElementById('run-again');
+
+  const running = 'Running. Click the screen if it does not take the keys.';
+  function say(text) {
+    messages.hidden = false;
+    messages.textContent += text + '\n';
+    // A message before the first picture is the machine refusing to start (a setting, say).
+    if (window.Module && Module.page.frames === 0 && !Module.page.ended) state.textContent = 'Not started: see the message below.';
+  }
+
+  // The screen's 4:3 shape at the largest whole multiple of 640 × 480 device pixels that fits
+  // (below one, the largest 4:3 that fits); the canvas holds one pixel a screen pixel, and the
+  // browser scales it nearest-neighbour (image-rendering: pixelated).
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const full = document.fullscreenElement === monitor;
+    const width = full ? window.innerWidth : monitor.clientWidth;
+    const height = full ? window.innerHeight : Math.max(240, window.innerHeight - monitor.getBoundingClientRect().top - 96);
+    const fit = Math.min((width * ratio) / 640, (height * ratio) / 480);
+    const scale = fit >= 1 ? Math.floor(fit) : fit;
+    canvas.style.width = (640 * scale) / ratio + 'px';
+    canvas.style.height = (480 * scale) / ratio + 'px';
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', function () {
+    layout();
+    canvas.focus();
+  });
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (monitor.requestFullscreen) monitor.requestFullscreen().catch(function (error) { say('No full screen: ' + error.message); });
+  }
+  document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
+
+  // The speaker: square waves one after the other, as the machine paces them. WebAudio may
+  // start only after a person's action, so it starts with the first key or click on the canvas.
+  const speaker = {
+    audio: null,
+    volume: null,
+    queueEnd: 0,
+    sounding: new Set(),
+    heard: 0,  // tones handed to WebAudio
+    muted: localStorage.getItem('quillwork-muted') === 'yes',
+    start: function () {
+      if (this.audio || !window.AudioContext) return;
+      this.audio = new AudioContext();
+      this.volume = this.audio.createGain();
+      this.volume.gain.value = this.muted ? 0 : 0.12;
+      this.volume.connect(this.audio.destination);
+    },
+    mute: function (muted) {
+      this.muted = muted;
+      localStorage.setItem('quillwork-muted', muted ? 'yes' : 'no');
+      if (this.volume) this.volume.gain.value = muted ? 0 : 0.12;
+      soundButton.textContent = muted ? 'Sound: off' : 'Sound: on';
+    },
+    // A tone is heard a little after the machine plays it, so that the next one, played when
+    // the machine's clock says this one ends, joins it without a gap.
+    lead: 0.03,
+    play: function (frequency, seconds) {
+      const audio = this.audio;
+      if (!audio) return;
+      const now = audio.currentTime;
+      if (seconds === 0) {
+        for (const tone of this.sounding) tone.stop();
+        this.sounding.clear();
+        this.queueEnd = now;
+        return;
+      }
+      const start = Math.max(this.queueEnd, now + this.lead);
+      if (frequency >= 37 && frequency < audio.sampleRate / 2) {
+        const tone = audio.createOscillator();
+        tone.type = 'square';
+        tone.frequency.value = frequency;
+        tone.connect(this.volume);
+        tone.start(start);
+        tone.stop(start + seconds);
+        this.sounding.add(tone);
+        ++this.heard;
+        const sounding = this.sounding;
+        tone.onended = function () { sounding.delete(tone); };
+      }
+      this.queueEnd = start + seconds;
+    },
+  };
+  soundButton.addEventListener('click', function () {
+    speaker.mute(!speaker.muted);
+    canvas.focus();
+  });
+  speaker.mute(speaker.muted);
+
+  // Keys that mean something to the program are the program's while the canvas has focus:
+  // the browser's own use of them (scrolling, moving the focus, shortcuts) is held back.
+  const programKeys = new Set(['Enter', 'Tab', 'Backspace', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
+    'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7',
+    'F8', 'F9', 'F10']);
+  function isProgramKey(event) {
+    if (event.metaKey) return false;
+    return programKeys.has(event.key) || Array.from(event.key).length === 1;
+  }
+
+  let wake = null;  // ends the machine's current wait
+  const page = {
+    keyScript: '',
+    tones: [],      // [frequency in Hz, seconds] of every tone the machine played
+    speaker: speaker,
+    typed: [],      // keydown events the machine has not taken yet
+    frames: 0,      // presented
+    turns: 0,       // given back to the browser by the machine's loop
+    ended: false,
+
+    present: function (rgba, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
+      if (this.frames++ === 0) state.textContent = running;
+    },
+    // The browser's turn: `milliseconds` at most, less when a key is typed. Without a wait,
+    // a message to ourselves comes back sooner than a timer, which waits 4 ms at least.
+    yieldTurn: function (milliseconds) {
+      ++this.turns;
+      Module.storage.keep(false);
+      if (this.typed.length > 0) milliseconds = 0;
+      return new Promise(function (resolve) {
+        if (milliseconds <= 0) {
+          turnChannel.port1.onmessage = function () { resolve(); };
+          turnChannel.port2.postMessage(0);
+          return;
+        }
+        const timer = setTimeout(function () {
+          wake = null;
+          resolve();
+        }, Math.ceil(milliseconds));  // a timer rounds down, and woken early the machine asks again
+        wake = function () {
+          clearTimeout(timer);
+          wake = null;
+          resolve();
+        };
+      });
+    },
+    takeTypedKey: function () {
+      return this.typed.length > 0 ? this.typed.shift() : null;
+    },
+    tone: function (frequency, seconds) {
+      this.tones.push([frequency, seconds]);
+      speaker.play(frequency, seconds);
+    },
+    addToKeyScript: function (text) {
+      this.keyScript += text;
+    },
+    // The storage holds something new, or could not take it (web/runtime.js).
+    filesChanged: function () {
+      if (Module.calledRun) showFiles();
+    },
+    storageRefused: function (error) {
+      say('The browser\'s storage refused the files (' + (error.message || error) + '): they last only while this page is open.');
+    },
+    programEnded: function () {
+      this.ended = true;
+      Module.storage.keep(true);
+      state.textContent = 'The program has ended.';
+      runAgain.hidden = false;
+      runAgain.focus();
+    },
+    // A PNG of `rgba` (width × height) spread nearest-neighbour over imageWidth × imageHeight,
+    // to `path` in the storage: 0, or the errno of the failure.
+    writePng: function (path, rgba, width, height, imageWidth, imageHeight) {
+      const picture = document.createElement('canvas');
+      picture.width = imageWidth;
+      picture.height = imageHeight;
+      const drawing = picture.getContext('2d');
+      const plane = document.createElement('canvas');
+      plane.width = width;
+      plane.height = height;
+      plane.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      drawing.imageSmoothingEnabled = false;
+      drawing.drawImage(plane, 0, 0, imageWidth, imageHeight);
+      const text = atob(picture.toDataURL('image/png').split(',')[1]);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      try {
+        Module.FS.writeFile(path, bytes);
+        return 0;
+      } catch (error) {
+        return error.errno || 5;
+      }
+    },
+  };
+  const turnChannel = new MessageChannel();
+
+  canvas.addEventListener('keydown', function (event) {
+    speaker.start();
+    if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {  // as in the window
+      event.preventDefault();
+      if (!event.repeat) toggleFullScreen();
+      return;
+    }
+    if (!isProgramKey(event)) return;
+    event.preventDefault();
+    if (event.isComposing || page.ended) return;
+    page.typed.push({ key: event.key, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey, metaKey: event.metaKey });
+    if (wake) wake();
+  });
+  canvas.addEventListener('pointerdown', function () {
+    speaker.start();
+    canvas.focus();
+  });
+  runAgain.addEventListener('click', function () { location.reload(); });
+
+  // The files panel: what the storage holds, each to download, and a file to put there.
+  const fileList = document.getElementById('file-list');
+  function showFiles() {
+    fileList.textContent = '';
+    const files = Module.storage.list();
+    for (const file of files) {
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      link.href = '#';
+      link.textContent = file.name;
+      link.className = 'download';
+      link.addEventListener('click', function (event) {
+        event.preventDefault();
+        download(file.name, Module.storage.read(file.name));
+      });
+      item.append(link, ' (' + file.size + ' bytes)');
+      fileList.append(item);
+    }
+    document.getElementById('no-files').hidden = files.length > 0;
+  }
+  function download(name, bytes) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+  document.getElementById('upload').addEventListener('change', async function (event) {
+    for (const file of event.target.files) {
+      try {
+        Module.storage.write(file.name, new Uint8Array(await file.arrayBuffer()));
+        say('Put ' + file.name + ' (' + file.size + ' bytes) into the storage.');
+      } catch (error) {
+        say('Could not put ' + file.name + ' into the storage: ' + (error.message || error));
+      }
+    }
+    event.target.value = '';
+    showFiles();
+    canvas.focus();
+  });
+  document.getElementById('key-script').addEventListener('click', function (event) {
+    event.preventDefault();
+    download(program + '.keys', new TextEncoder().encode(page.keyScript));
+  });
+
+  window.Module = {
+    page: page,
+    print: say,
+    printErr: say,
+    onAbort: function (what) {
+      say('The program stopped: ' + what);
+      state.textContent = 'The program stopped.';
+      runAgain.hidden = false;
+    },
+    onRuntimeInitialized: function () {
+      state.textContent = 'Starting…';
+      showFiles();
+      canvas.focus();
+    },
+  };
+  window.addEventListener('error', function (event) {
+    say('Error: ' + event.message);
+  });
+  layout();
+})();
