@@ -14,12 +14,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How the window scales the picture (QUILLWORK_SCALE): sharp, every machine pixel the same
+// size with its edges blended into the next; whole, whole screen pixels only, letterboxed;
+// nearest, the plain stretch to the 4:3 shape.
+enum class Scaling { sharp, whole, nearest };
+
 struct DisplaySettings {
     std::string display;     // QUILLWORK_DISPLAY: "headless", "window", "terminal" or empty
     std::string key_script;  // QUILLWORK_KEYS
     std::string program_name;
     std::string quit_key;    // the key that ends the program from its main loop, or empty
     std::string stats_path;  // QUILLWORK_STATS: where the frame count goes at the end, or empty
+    Scaling scaling = Scaling::sharp;  // QUILLWORK_SCALE
+    int volume_percent = 100;          // QUILLWORK_VOLUME: 0 (mute) to 100
 };
 
 // The factory of the chosen back-end. Throws DisplayUnavailable for an unknown name;

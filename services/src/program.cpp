@@ -1,9 +1,13 @@
-// A program's run on the machine: settings read once at start, the normal end, and the one
-// fatal-error report ("Error 53 occurred in tileview", "Hit any key to return to system").
+// A program's run on the machine: settings read once at start, the normal end, the one
+// fatal-error report ("Error 53 occurred in tileview", "Hit any key to return to system"), and
+// the way out when the display is lost under the program.
 #include "quillwork/program.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -12,6 +16,7 @@
 #include "machine.h"
 #include "quillwork/screen.h"
 #include "screen_ops.h"
+#include "shared/numbered_file.h"
 
 namespace quillwork {
 
@@ -39,6 +44,26 @@ double speed_setting() {
     if (end == text.c_str() || *end != '\0' || !(speed >= 0) || speed > 1e6)
         throw SettingUnusable("QUILLWORK_SPEED=" + text + " is not a speed; give a number such as 1, 2 or 0.5 (0: no pacing)");
     return speed;
+}
+
+// QUILLWORK_SCALE: how the window scales the picture.
+Scaling scaling_setting() {
+    const std::string text = setting("QUILLWORK_SCALE");
+    if (text.empty() || text == "sharp") return Scaling::sharp;
+    if (text == "whole") return Scaling::whole;
+    if (text == "nearest") return Scaling::nearest;
+    throw SettingUnusable("QUILLWORK_SCALE=" + text + " is not a way of scaling; give sharp, whole or nearest");
+}
+
+// QUILLWORK_VOLUME: the tones' loudness, 0 (mute) to 100.
+int volume_setting() {
+    const std::string text = setting("QUILLWORK_VOLUME");
+    if (text.empty()) return 100;
+    char* end = nullptr;
+    const long volume = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || volume < 0 || volume > 100)
+        throw SettingUnusable("QUILLWORK_VOLUME=" + text + " is not a volume; give a whole number from 0 (mute) to 100");
+    return static_cast<int>(volume);
 }
 
 // QUILLWORK_FILE_FAULT: a save made to fail at a chosen byte, for the reliability tests.
@@ -107,7 +132,37 @@ int run_on(Machine& m, void (*main_routine)()) {
     }
 }
 
+// The rescue file written, or why not: the end of the message about the lost display.
+std::string rescue_unsaved_work(Machine& m) {
+    const Machine::Rescue& rescue = *m.rescue;
+    auto file = create_numbered_file("rescue", rescue.extension);
+    if (!file) return rescue.what + " could not be kept: " + std::strerror(errno);
+    std::fclose(file->file);  // the name is ours now; the file services write it whole
+    const auto error = catch_service_error([&] { rescue.keep(file->name); });
+    if (error) return rescue.what + " could not be kept in " + file->name + ": " + error->message();
+    std::error_code ignored;
+    return rescue.what + " is kept in " + std::filesystem::absolute(file->name, ignored).string();
+}
+
 }  // namespace
+
+void end_for_lost_display(const std::string& why) {
+    Machine& m = machine();
+    m.lose_display();
+    std::string message = m.settings().program_name + ": " + why;
+    if (m.rescue) message += "; " + rescue_unsaved_work(m);
+    m.close_all_files(false);
+    m.write_final_dump();
+    m.backend().abandon_display();
+    std::cerr << message << std::endl;
+    std::fflush(nullptr);
+    std::_Exit(1);  // no destructor may reach for the display that is gone
+}
+
+void keep_on_display_loss(std::string_view what, std::string_view extension,
+                          std::function<void(const std::string& file_name)> keep) {
+    machine().rescue = Machine::Rescue{std::string(what), std::string(extension), std::move(keep)};
+}
 
 std::string ServiceError::message() const { return "Error " + std::to_string(number) + " occurred"; }
 
@@ -145,7 +200,7 @@ int run_program(std::string_view program_name, void (*main_routine)(), std::stri
         settings.speed = speed_setting();
         settings.file_fault = file_fault_setting();
         const DisplaySettings display{setting("QUILLWORK_DISPLAY"), setting("QUILLWORK_KEYS"), settings.program_name,
-                                      std::string(quit_key), setting("QUILLWORK_STATS")};
+                                      std::string(quit_key), setting("QUILLWORK_STATS"), scaling_setting(), volume_setting()};
         Machine m(backend_for(display), std::move(settings));
         MachineScope scope(m);
         return run_on(m, main_routine);

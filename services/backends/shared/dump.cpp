@@ -55,7 +55,21 @@ std::string text_dump(const Screen& screen) {
     return out;
 }
 
+PixelAspect pixel_aspect_of(const Screen& screen) { return screen.pixel_width() == 320 ? PixelAspect{6, 5} : PixelAspect{12, 5}; }
+
 bool write_png(const std::string& path, const Screen& screen, int scale) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    if (!write_png(file, screen, scale)) {
+        const int cause = errno;
+        std::fclose(file);
+        errno = cause;
+        return false;
+    }
+    return std::fclose(file) == 0;
+}
+
+bool write_png(std::FILE* file, const Screen& screen, int scale, std::optional<PixelAspect> aspect) {
     if (scale < 1 || scale > 16) {
         errno = EINVAL;
         return false;
@@ -63,8 +77,6 @@ bool write_png(const std::string& path, const Screen& screen, int scale) {
     const int width = screen.pixel_width();
     // Made before the setjmp below, so that libpng's jump on an error skips no constructor.
     std::vector<std::uint8_t> wide_row(static_cast<std::size_t>(width * scale));
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
     volatile int cause = 0;
     errno = 0;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, const_cast<int*>(&cause), keep_png_error,
@@ -72,13 +84,13 @@ bool write_png(const std::string& path, const Screen& screen, int scale) {
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         errno = cause != 0 ? cause : EIO;
         return false;
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale), static_cast<png_uint_32>(plane_height * scale), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (aspect) png_set_pHYs(png, info, aspect->across, aspect->down, PNG_RESOLUTION_UNKNOWN);
     png_color colours[4];
     const auto palette = palette_for(screen.mode);
     for (int i = 0; i < 4; ++i) colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
@@ -92,7 +104,7 @@ bool write_png(const std::string& path, const Screen& screen, int scale) {
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return std::fflush(file) == 0;
 }
 
 void write_dump(const std::string& path, const Screen& screen) {

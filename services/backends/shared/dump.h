@@ -2,6 +2,8 @@
 // ".png", an image of one pixel per screen pixel in the mode's colours.
 #pragma once
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "screen_state.h"
@@ -14,8 +16,18 @@ std::string text_dump(const Screen& screen);
 // Writes the dump; a failure is reported on standard error and the program goes on.
 void write_dump(const std::string& path, const Screen& screen);
 
+// The shape of one screen pixel on the old monitor's 4:3 screen, as the relative pixel densities
+// of a PNG's pHYs chunk: 12 across to 5 down in 640×200 (a pixel 2.4 times as tall as wide),
+// 6 to 5 in 320×200 (5:6).
+struct PixelAspect {
+    unsigned across, down;
+};
+PixelAspect pixel_aspect_of(const Screen& screen);
+
 // Writes the screen's picture as a PNG, each screen pixel as a square of `scale` × `scale`
-// image pixels (1 to 16); false with errno set to the cause on failure.
+// image pixels (1 to 16), with a pHYs chunk when `aspect` is given; false with errno set to the
+// cause on failure.
 bool write_png(const std::string& path, const Screen& screen, int scale = 1);
+bool write_png(std::FILE* file, const Screen& screen, int scale = 1, std::optional<PixelAspect> aspect = std::nullopt);
 
 }  // namespace quillwork

@@ -4,13 +4,8 @@
 // end it; without a quit key, or while it waits for typing, it ends at once.
 #include "key_inbox.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <iostream>
-
 #include "dump.h"
+#include "numbered_file.h"
 
 namespace quillwork {
 
@@ -24,7 +19,7 @@ constexpr auto quit_key_grace = 500ms;
 }  // namespace
 
 KeyInbox::KeyInbox(std::string program_name, std::string quit_key)
-    : program_name_(std::move(program_name)), quit_key_(std::move(quit_key)) {}
+    : program_name_(program_name), notice_(std::move(program_name)), quit_key_(std::move(quit_key)) {}
 
 void KeyInbox::press(std::string key) {
     waiting_.emplace_back(std::move(key));
@@ -69,22 +64,9 @@ void KeyInbox::end_now() {
     throw WindowClosed{};
 }
 
-void KeyInbox::take_screenshot(const Screen& screen) const {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (int number = 1; number <= 9999; ++number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "-%03d.png", number);
-        const fs::path path = program_name_ + name;
-        if (fs::exists(path, error)) continue;
-        if (write_png(path.string(), screen))
-            std::cerr << program_name_ << ": screenshot saved as " << fs::absolute(path, error).string() << std::endl;
-        else
-            std::cerr << program_name_ << ": cannot save the screenshot " << path.string() << ": "
-                      << std::strerror(errno) << std::endl;
-        return;
-    }
-    std::cerr << program_name_ << ": no screenshot saved: " << program_name_ << "-001.png to -9999.png all exist" << std::endl;
+void KeyInbox::take_screenshot(const Screen& screen) {
+    save_numbered_file(notice_, "screenshot", program_name_, "png",
+                       [&](std::FILE* file) { return write_png(file, screen, 1, pixel_aspect_of(screen)); });
 }
 
 }  // namespace quillwork

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backend.h"
+#include "notice.h"
 
 namespace quillwork {
 
@@ -19,7 +20,8 @@ public:
 
     // One key press as a PC key text (one byte, or NUL and a scan code).
     void press(std::string key);
-    // F12: a PNG of the picture to the current directory, once the keys before it are taken.
+    // F12: a PNG of the picture to a new PROGRAM-NNN.png in the current directory, once the
+    // keys before it are taken; the outcome is told through notice().
     void request_screenshot();
     // The user closed the window (later calls change nothing).
     void window_closed();
@@ -37,11 +39,16 @@ public:
     // Throws WindowClosed when the quit key had its time and the program is still running.
     void end_if_close_overdue();
 
+    // What the display says about its own doings (a screenshot saved), shown over the picture.
+    Notice& notice() { return notice_; }
+    const Notice& notice() const { return notice_; }
+
 private:
-    void take_screenshot(const Screen& screen) const;
+    void take_screenshot(const Screen& screen);
     [[noreturn]] void end_now();
 
     std::string program_name_;
+    Notice notice_;
     std::string quit_key_;
     std::deque<std::optional<std::string>> waiting_;  // a key, or nullopt for a screenshot
     std::uint64_t arrivals_ = 0;

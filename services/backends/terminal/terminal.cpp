@@ -42,11 +42,12 @@ class TerminalBackend : public Backend {
 public:
     TerminalBackend(const Screen& screen, const DisplaySettings& settings)
         : screen_(screen),
+          settings_(settings),
           program_name_(settings.program_name),
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
           session_(settings.program_name),
-          speaker_(settings.program_name) {
+          speaker_(settings) {
         session_.hold_error_output(true);
     }
 
@@ -95,7 +96,7 @@ public:
 
     void mode_changed(const Screen& screen) override {
         if (screen.mode != 0 && !window_) {
-            window_.emplace(program_name_, inbox_, frames_);
+            window_.emplace(settings_, inbox_, frames_);
             session_.hold_error_output(false);  // messages may come out under the note below
             session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
             forget_terminal();
@@ -107,6 +108,11 @@ public:
     }
 
     bool paced() const override { return true; }
+
+    void abandon_display() override {
+        finished_ = true;
+        session_.restore(below_the_screen);
+    }
 
     void finish() override {
         if (finished_) return;
@@ -210,6 +216,7 @@ private:
     }
 
     const Screen& screen_;
+    DisplaySettings settings_;
     std::string program_name_;
     KeyInbox inbox_;
     FramePacer frames_;
