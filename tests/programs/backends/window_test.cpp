@@ -151,6 +151,8 @@ struct SoundCase {
     int silent_lines;  // "the tones are silent"
 };
 
+void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.what; }
+
 class WindowSound : public Window, public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(WindowSound, WithoutASoundDeviceTheTonesAreSilentAndSaidSoOnceInTheProgramsWords) {
@@ -189,6 +191,8 @@ struct ExitCase {
     const char* start_key;  // before the way out, or none
     bool close;             // the window closed, else Q
 };
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.what; }
 
 class WindowExit : public WindowTest, public ::testing::WithParamInterface<ExitCase> {};
 
