@@ -82,6 +82,7 @@ void SdlDisplay::start_video() {
     const bool chosen = asked != nullptr && *asked != '\0';
     const bool desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");  // only a console of its own is left
+    let_display_errors_pass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         no_window(desktop || chosen ? SDL_GetError() : "neither DISPLAY nor WAYLAND_DISPLAY is set");
     const std::string driver = SDL_GetCurrentVideoDriver();

@@ -1,7 +1,10 @@
 // The X11 questions. Xlib calls its IO error handler when the connection breaks and ends the
 // process if the handler returns, so ours never returns: end_for_lost_display() leaves from
-// inside it without touching the display again. SDL sets a handler of its own when its video
-// starts; ours is set after that.
+// inside it without touching the display again. Xlib's handler of protocol errors ends the
+// process too, over a request about a window already gone (SDL 2.26 wakes its event loop
+// through a window it has just destroyed, on a second connection of its own); ours lets them
+// pass. It is set before SDL's video starts, since SDL passes errors on to the handler it found
+// and puts that one back as it closes its connections.
 #include "x11_desktop.h"
 
 #include <SDL_syswm.h>
@@ -53,6 +56,8 @@ void for_each_root_item(Display* display, const char* property, Atom type, Each 
     if (data != nullptr) XFree(data);
 }
 
+int let_protocol_error_pass(Display*, XErrorEvent*) { return 0; }
+
 int on_connection_lost(Display* display) {
     const char* name = DisplayString(display);
     end_for_lost_display("the display " + std::string(name && *name ? name : "") + " is lost (its X connection broke)");
@@ -92,6 +97,8 @@ SDL_Point window_position(SDL_Window* window) {
     SDL_GetWindowPosition(window, &at.x, &at.y);
     return at;
 }
+
+void let_display_errors_pass() { XSetErrorHandler(let_protocol_error_pass); }
 
 void watch_display_connection(SDL_Window* window) {
     if (x11_display_of(window) != nullptr) XSetIOErrorHandler(on_connection_lost);

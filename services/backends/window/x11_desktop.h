@@ -19,6 +19,10 @@ bool window_manager_offers_full_screen(SDL_Window* window);
 // to 0, 0 on a desktop without a manager); SDL's idea of it elsewhere.
 SDL_Point window_position(SDL_Window* window);
 
+// From now on an X protocol error (a request about a window already gone) does not end the
+// program. Called before SDL's video starts.
+void let_display_errors_pass();
+
 // From now on the loss of `window`'s X connection (the server gone, an ssh -X session dropped)
 // ends the program through end_for_lost_display() instead of Xlib's own exit.
 void watch_display_connection(SDL_Window* window);
