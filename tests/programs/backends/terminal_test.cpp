@@ -94,7 +94,8 @@ TEST_F(Terminal, KeysTypedOnTheTerminalReachTheProgramAsThePcCodes) {
 TEST_F(Terminal, AGraphicsModeOpensTheWindowAndTheTextModeClosesIt) {
     VirtualDesktop desktop;
     if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
-    auto pane = run_in_pane(probe, 100, 30, "DISPLAY=" + desktop.display() + " ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()));
+    auto pane = run_in_pane(probe, 100, 30, "DISPLAY=" + desktop.display() + " XDG_STATE_HOME=" + shell_quoted(directory.path().string()) +
+                                                " ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()));
     ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
     pane->send_keys("G");
     const auto window = desktop.wait_for_window("probe");
