@@ -97,6 +97,7 @@ public:
     void mode_changed(const Screen& screen) override {
         if (screen.mode != 0 && !window_) {
             window_.emplace(settings_, inbox_, frames_);
+            window_->on_pause([this](bool paused) { speaker_.pause(paused); });
             session_.hold_error_output(false);  // messages may come out under the note below
             session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
             forget_terminal();
