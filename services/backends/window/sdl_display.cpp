@@ -100,9 +100,9 @@ void SdlDisplay::open_window() {
     const int scale = std::max(1, std::min(desktop.w / shown_width, (desktop.h - title_bar_allowance) / shown_height));
     int width = shown_width * scale, height = shown_height * scale;
     int x = desktop.x + (desktop.w - width) / 2, y = desktop.y + (desktop.h - height) / 2;
-    if (const auto& last = memory_.recalled()) {
-        width = std::max(last->width, shown_width);
-        height = std::max(last->height, shown_height);
+    if (const auto& last = memory_.recalled()) {  // no larger than this desktop, no smaller than a pixel a pixel
+        width = std::clamp(last->width, shown_width, std::max(shown_width, desktop.w));
+        height = std::clamp(last->height, shown_height, std::max(shown_height, desktop.h));
         if (on_some_display(last->x, last->y)) x = last->x, y = last->y;
     }
     const int step = place_step * memory_.place_number();
