@@ -18,7 +18,7 @@ namespace {
 constexpr int highest_number = 9999;
 
 std::string numbered_name(std::string_view stem, int number, std::string_view extension) {
-    char digits[8];
+    char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", number);
     std::string name = std::string(stem) + "-" + digits;
     if (!extension.empty()) name += "." + std::string(extension);
