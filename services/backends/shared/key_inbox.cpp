@@ -55,6 +55,13 @@ void KeyInbox::deliver(std::deque<std::string>& buffer, const Screen& screen, Ke
     buffer.push_back(quit_key_);
 }
 
+void KeyInbox::take_due_screenshots(const Screen& screen) {
+    while (!waiting_.empty() && !waiting_.front()) {
+        take_screenshot(screen);
+        waiting_.pop_front();
+    }
+}
+
 void KeyInbox::end_if_close_overdue() {
     if (closed_at_ && !ended_ && RealClock::now() - *closed_at_ > quit_key_grace) end_now();
 }

@@ -36,6 +36,8 @@ public:
     // the quit key for half a second; a wait, a program without a quit key, or one that keeps
     // running past that, ends with WindowClosed (thrown once).
     void deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
+    // Takes the screenshots that wait for no key (the program stands still, paused).
+    void take_due_screenshots(const Screen& screen);
     // Throws WindowClosed when the quit key had its time and the program is still running.
     void end_if_close_overdue();
 

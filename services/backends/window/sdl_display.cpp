@@ -189,11 +189,12 @@ void SdlDisplay::wait_for_event(RealClock::time_point until) {
 }
 
 // The program stands still in here: its clock, its tones and its picture. The window is still
-// drawn again when exposed, and notices come and go.
+// drawn again when exposed, screenshots are taken and notices come and go.
 void SdlDisplay::hold_while_paused() {
     show_title();
     if (pause_tones_) pause_tones_(true);
     while (paused_ && !inbox_.window_was_closed()) {
+        if (last_screen_ != nullptr) inbox_.take_due_screenshots(*last_screen_);
         const auto now = RealClock::now();
         if (last_screen_ != nullptr && (damaged_ || shown_notice_ != inbox_.notice().shown(now)))
             present(*last_screen_, shown_cursor_.has_value());
