@@ -193,6 +193,7 @@ void SdlDisplay::wait_for_event(RealClock::time_point until) {
 void SdlDisplay::hold_while_paused() {
     show_title();
     if (pause_tones_) pause_tones_(true);
+    if (last_screen_ != nullptr) present(*last_screen_, false);  // the picture as it stands, not the last frame shown
     while (paused_ && !inbox_.window_was_closed()) {
         if (last_screen_ != nullptr) inbox_.take_due_screenshots(*last_screen_);
         const auto now = RealClock::now();

@@ -32,6 +32,7 @@ TEST_F(WindowPause, PauseStopsTheAnimationAndTheNextKeyResumesItWithoutReachingT
     auto program = start("whirl640", "whirl640");
     ASSERT_TRUE(window) << program->error_output();
     ASSERT_TRUE(desktop.xdotool(*window, "key x")) << desktop.last_error();  // the title's key: the animation starts
+    screenshot(*program, "whirl640");  // taken once the program took the x
     ASSERT_TRUE(keeps_changing()) << "the animation does not run";
 
     ASSERT_TRUE(desktop.xdotool(*window, "key Pause")) << desktop.last_error();
