@@ -48,9 +48,9 @@ def key(display, name, window_name):
 
 
 def measure(build, display, program, start_key, stats_path, seconds=SECONDS):
-    env = dict(os.environ, DISPLAY=display, QUILLWORK_DISPLAY="window", SDL_AUDIODRIVER="dummy",
-               QUILLWORK_STATS=stats_path)
     with tempfile.TemporaryDirectory() as run_directory:
+        env = dict(os.environ, DISPLAY=display, QUILLWORK_DISPLAY="window", SDL_AUDIODRIVER="dummy",
+                   QUILLWORK_STATS=stats_path, XDG_STATE_HOME=run_directory)  # the window's default size
         child = subprocess.Popen([f"{build}/{program}"], cwd=run_directory, env=env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.5)

@@ -155,6 +155,8 @@ void draw_cursor_box(const EditorState& editor, float colour) {
 
 void run_editor() {
     EditorState editor;
+    // A lost display (an ssh -X session dropping) loses no drawing: it goes to a picture file.
+    quillwork::keep_on_display_loss("the picture", "pic", [&editor](const std::string& name) { write_picture(editor, name); });
     start_up(editor);
     do {
         write_status_fields(editor);

@@ -41,6 +41,9 @@ void plot_model_pixel(float x, float y, float colour);
 // Writes the words and every stamped tile to a picture file whose name the user types.
 void save_picture(const EditorState& editor);
 
+// Writes the words and every stamped tile to the picture file `name`, as a save does.
+void write_picture(const EditorState& editor, const std::string& name);
+
 // Reads a picture file whose name the user types, draws its tiles over the picture and stores
 // its words and tiles.
 void load_picture(EditorState& editor);

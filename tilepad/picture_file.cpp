@@ -92,6 +92,8 @@ void read_picture_file(EditorState& editor, const std::string& name) {
 
 }  // namespace
 
+void write_picture(const EditorState& editor, const std::string& name) { write_picture_file(editor, name); }
+
 void save_picture(const EditorState& editor) {
     draw_cursor_box(editor, 0);
     const std::string name = ask_file_name("Save...Name: ");

@@ -14,6 +14,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// How the window scales the picture (QUILLWORK_SCALE): sharp, every machine pixel the same
+// size with its edges blended into the next; whole, whole screen pixels only, letterboxed;
+// nearest, the plain stretch to the 4:3 shape.
+enum class Scaling { sharp, whole, nearest };
+
 struct DisplaySettings {
     std::string display;     // QUILLWORK_DISPLAY: "headless", "window", "terminal" or empty
     std::string key_script;  // QUILLWORK_KEYS
@@ -25,6 +30,8 @@ struct DisplaySettings {
     std::string record_path; // QUILLWORK_RECORD: the scripted machine's recording, or empty
     int record_scale = 1;    // QUILLWORK_RECORD_SCALE: 1..4, for every recording
     int record_rate = 60;    // QUILLWORK_RECORD_RATE: frames a second at most, 1..100, for every recording
+    Scaling scaling = Scaling::sharp;  // QUILLWORK_SCALE
+    int volume_percent = 100;          // QUILLWORK_VOLUME: 0 (mute) to 100
 };
 
 // The factory of the chosen back-end, decided once, here: unset on a terminal, the terminal with

@@ -65,6 +65,15 @@ public:
     virtual void finish() {}
     // The recording this back-end keeps, or none.
     virtual PictureRecorder* recording() { return nullptr; }
+    // The display went away under the program (its connection is lost): give back what does
+    // not need it, the terminal, and never touch the display again.
+    virtual void abandon_display() {}
 };
+
+// Ends the program at once when its display is lost, from wherever the loss is noticed (inside
+// the display's library, which must not be returned to): the program's rescue of its unsaved
+// work, the final dump, the terminal given back, `why` and what was rescued on standard error,
+// exit status 1.
+[[noreturn]] void end_for_lost_display(const std::string& why);
 
 }  // namespace quillwork

@@ -82,6 +82,16 @@ public:
         if (emulated_ >= next_pace_) pace(Sleep::in_full);
     }
     Duration emulated_time() const { return emulated_; }
+    // The display is gone: the clock runs on unpaced, so no service calls the back-end again.
+    void lose_display() { next_pace_ = Duration::max(); }
+
+    // What the program keeps if the display is lost (keep_on_display_loss).
+    struct Rescue {
+        std::string what;       // "the picture"
+        std::string extension;  // of the rescue file's name
+        std::function<void(const std::string& file_name)> keep;
+    };
+    std::optional<Rescue> rescue;
 
     // Keyboard reads: a poll returns "" when nothing is waiting; a wait blocks for a key.
     std::string poll_key();

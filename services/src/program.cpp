@@ -1,11 +1,15 @@
-// A program's run on the machine: settings read once at start, the normal end, and the one
-// fatal-error report ("Error 53 occurred in tileview", "Hit any key to return to system").
+// A program's run on the machine: settings read once at start, the normal end, the one
+// fatal-error report ("Error 53 occurred in tileview", "Hit any key to return to system"), and
+// the way out when the display is lost under the program.
 #include "quillwork/program.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -15,6 +19,7 @@
 #include "machine.h"
 #include "quillwork/screen.h"
 #include "screen_ops.h"
+#include "shared/numbered_file.h"
 
 namespace quillwork {
 
@@ -44,13 +49,21 @@ double speed_setting() {
     return speed;
 }
 
+// A whole number from `low` to `high` that is all of `text`, or none.
+std::optional<int> whole_number_in(const std::string& text, int low, int high) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high) return std::nullopt;
+    return number;
+}
+
 // QUILLWORK_RECORD_SCALE: the GIF pixels a screen pixel becomes across, 1 to 4.
 int record_scale_setting() {
     const std::string text = setting("QUILLWORK_RECORD_SCALE");
     if (text.empty()) return 1;
-    if (text.size() != 1 || text[0] < '1' || text[0] > '4')
-        throw SettingUnusable("QUILLWORK_RECORD_SCALE=" + text + " is not a scale; give 1, 2, 3 or 4");
-    return text[0] - '0';
+    const auto scale = whole_number_in(text, 1, 4);
+    if (!scale) throw SettingUnusable("QUILLWORK_RECORD_SCALE=" + text + " is not a scale; give 1, 2, 3 or 4");
+    return *scale;
 }
 
 // QUILLWORK_RECORD_RATE: a recording's frames a second at most, 1 to 100 (a GIF delay is a
@@ -58,11 +71,28 @@ int record_scale_setting() {
 int record_rate_setting() {
     const std::string text = setting("QUILLWORK_RECORD_RATE");
     if (text.empty()) return 60;
-    int rate = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rate);
-    if (error != std::errc() || end != text.data() + text.size() || rate < 1 || rate > 100)
+    const auto rate = whole_number_in(text, 1, 100);
+    if (!rate)
         throw SettingUnusable("QUILLWORK_RECORD_RATE=" + text + " is not a rate; give a whole number of frames a second from 1 to 100");
-    return rate;
+    return *rate;
+}
+
+// QUILLWORK_SCALE: how the window scales the picture.
+Scaling scaling_setting() {
+    const std::string text = setting("QUILLWORK_SCALE");
+    if (text.empty() || text == "sharp") return Scaling::sharp;
+    if (text == "whole") return Scaling::whole;
+    if (text == "nearest") return Scaling::nearest;
+    throw SettingUnusable("QUILLWORK_SCALE=" + text + " is not a way of scaling; give sharp, whole or nearest");
+}
+
+// QUILLWORK_VOLUME: the tones' loudness, 0 (mute) to 100.
+int volume_setting() {
+    const std::string text = setting("QUILLWORK_VOLUME");
+    if (text.empty()) return 100;
+    const auto volume = whole_number_in(text, 0, 100);
+    if (!volume) throw SettingUnusable("QUILLWORK_VOLUME=" + text + " is not a volume; give a whole number from 0 (mute) to 100");
+    return *volume;
 }
 
 // QUILLWORK_FILE_FAULT: a save made to fail at a chosen byte, for the reliability tests.
@@ -139,7 +169,37 @@ int run_on(Machine& m, void (*main_routine)()) {
     }
 }
 
+// The rescue file written, or why not: the end of the message about the lost display.
+std::string rescue_unsaved_work(Machine& m) {
+    const Machine::Rescue& rescue = *m.rescue;
+    auto file = create_numbered_file("rescue", rescue.extension);
+    if (!file) return rescue.what + " could not be kept: " + std::strerror(errno);
+    std::fclose(file->file);  // the name is ours now; the file services write it whole
+    const auto error = catch_service_error([&] { rescue.keep(file->name); });
+    if (error) return rescue.what + " could not be kept in " + file->name + ": " + error->message();
+    std::error_code ignored;
+    return rescue.what + " is kept in " + std::filesystem::absolute(file->name, ignored).string();
+}
+
 }  // namespace
+
+void end_for_lost_display(const std::string& why) {
+    Machine& m = machine();
+    m.lose_display();
+    std::string message = m.settings().program_name + ": " + why;
+    if (m.rescue) message += "; " + rescue_unsaved_work(m);
+    m.close_all_files(false);
+    m.write_final_dump();
+    m.backend().abandon_display();
+    std::cerr << message << std::endl;
+    std::fflush(nullptr);
+    std::_Exit(1);  // no destructor may reach for the display that is gone
+}
+
+void keep_on_display_loss(std::string_view what, std::string_view extension,
+                          std::function<void(const std::string& file_name)> keep) {
+    machine().rescue = Machine::Rescue{std::string(what), std::string(extension), std::move(keep)};
+}
 
 std::string ServiceError::message() const { return "Error " + std::to_string(number) + " occurred"; }
 
@@ -187,7 +247,9 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
                                       .terminal_graphics = terminal_graphics_setting(),
                                       .record_path = setting("QUILLWORK_RECORD"),
                                       .record_scale = record_scale_setting(),
-                                      .record_rate = record_rate_setting()};
+                                      .record_rate = record_rate_setting(),
+                                      .scaling = scaling_setting(),
+                                      .volume_percent = volume_setting()};
         Machine m(backend_for(display), std::move(settings));
         m.given_answer = std::move(given_answer);
         MachineScope scope(m);

@@ -17,6 +17,8 @@ constexpr std::array notes = {
     SettingNote{"QUILLWORK_RECORD", "a GIF file that records the scripted run's screen"},
     SettingNote{"QUILLWORK_RECORD_SCALE", "2, 3 or 4: recordings that many times larger"},
     SettingNote{"QUILLWORK_RECORD_RATE", "the frames a second of recordings at most, 1 to 100"},
+    SettingNote{"QUILLWORK_SCALE", "sharp, whole or nearest: how the window scales"},
+    SettingNote{"QUILLWORK_VOLUME", "the tones' loudness, 0 (mute) to 100"},
     SettingNote{"QUILLWORK_SPEED", "a multiplier of the clock: 2 twice as fast, 0 no pacing"},
     SettingNote{"QUILLWORK_TERMINAL_GRAPHICS", "sixel, kitty or cells: how a terminal shows graphics"},
     SettingNote{"QUILLWORK_STATS", "a file for the frames the window or the terminal showed"},

@@ -87,19 +87,30 @@ TEST(ProgramRun, ScriptErrorsStopTheProgramBeforeItStarts) {
 }
 
 TEST(ProgramRun, BadSettingsAreClearErrors) {
-    const auto display = probe("open_missing", "", {{}, {{"QUILLWORK_DISPLAY", "paper"}}});
-    EXPECT_EQ(display.status, 1);
-    EXPECT_NE(display.error_output.find("QUILLWORK_DISPLAY=paper is not a display"), std::string::npos);
-    const auto speed = probe("open_missing", "", {{}, {{"QUILLWORK_SPEED", "fast"}}});
-    EXPECT_EQ(speed.status, 1);
-    EXPECT_NE(speed.error_output.find("QUILLWORK_SPEED=fast"), std::string::npos);
-    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"QUILLWORK_RECORD_SCALE", "5"}, {"QUILLWORK_RECORD_SCALE", "2x"}, {"QUILLWORK_RECORD_RATE", "0"},
-             {"QUILLWORK_RECORD_RATE", "101"}, {"QUILLWORK_RECORD_RATE", "60.5"}}) {
-        const auto bad = probe("open_missing", "", {{}, {{name, value}}});
-        EXPECT_EQ(bad.status, 1) << name << "=" << value;
-        EXPECT_NE(bad.error_output.find(name + "=" + value + " is not a"), std::string::npos) << bad.error_output;
+    const struct {
+        const char* name;
+        const char* value;
+        const char* said;
+    } cases[] = {
+        {"QUILLWORK_DISPLAY", "paper", "QUILLWORK_DISPLAY=paper is not a display"},
+        {"QUILLWORK_SPEED", "fast", "QUILLWORK_SPEED=fast"},
+        {"QUILLWORK_SCALE", "blurry", "QUILLWORK_SCALE=blurry is not a way of scaling; give sharp, whole or nearest"},
+        {"QUILLWORK_VOLUME", "101", "QUILLWORK_VOLUME=101 is not a volume"},
+        {"QUILLWORK_VOLUME", "loud", "QUILLWORK_VOLUME=loud is not a volume"},
+        {"QUILLWORK_VOLUME", "-1", "QUILLWORK_VOLUME=-1 is not a volume"},
+        {"QUILLWORK_RECORD_SCALE", "5", "QUILLWORK_RECORD_SCALE=5 is not a scale"},
+        {"QUILLWORK_RECORD_SCALE", "2x", "QUILLWORK_RECORD_SCALE=2x is not a scale"},
+        {"QUILLWORK_RECORD_RATE", "0", "QUILLWORK_RECORD_RATE=0 is not a rate"},
+        {"QUILLWORK_RECORD_RATE", "101", "QUILLWORK_RECORD_RATE=101 is not a rate"},
+        {"QUILLWORK_RECORD_RATE", "60.5", "QUILLWORK_RECORD_RATE=60.5 is not a rate"},
+    };
+    for (const auto& c : cases) {
+        const auto run = probe("open_missing", "", {{}, {{c.name, c.value}}});
+        EXPECT_EQ(run.status, 1) << c.name << "=" << c.value;
+        EXPECT_NE(run.error_output.find(c.said), std::string::npos) << run.error_output;
     }
+    for (const char* good : {"0", "55", "100"})
+        EXPECT_EQ(probe("save_and_end", "", {{}, {{"QUILLWORK_VOLUME", good}}}).status, 0) << "QUILLWORK_VOLUME=" << good;
 }
 
 TEST(ProgramRun, APngDumpIsOnePixelPerScreenPixel) {

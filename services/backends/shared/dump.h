@@ -2,6 +2,7 @@
 // ".png", an image of one pixel per screen pixel in the mode's colours.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -20,11 +21,22 @@ void write_dump(const std::string& path, const Screen& screen);
 // spread as the window spreads it: monitor_shape.h).
 enum class PixelShape { square, monitor };
 
-// The screen's picture as the bytes of a PNG at `scale` (1 to 16) in `shape`; none with errno set
-// to the cause on failure.
-std::optional<std::string> png_image(const Screen& screen, int scale = 1, PixelShape shape = PixelShape::square);
+// The shape of one screen pixel on the old monitor's 4:3 screen, as the relative pixel densities
+// of a PNG's pHYs chunk: 12 across to 5 down in 640×200 (a pixel 2.4 times as tall as wide),
+// 6 to 5 in 320×200 (5:6).
+struct PixelAspect {
+    unsigned across, down;
+};
+PixelAspect pixel_aspect_of(const Screen& screen);
 
-// Writes png_image to `path`; false with errno set to the cause on failure.
+// The screen's picture as the bytes of a PNG at `scale` (1 to 16) in `shape`, with a pHYs chunk
+// when `aspect` is given; none with errno set to the cause on failure.
+std::optional<std::string> png_image(const Screen& screen, int scale = 1, PixelShape shape = PixelShape::square,
+                                     std::optional<PixelAspect> aspect = std::nullopt);
+
+// Writes png_image to `path`, or to the open `file` (left open, flushed); false with errno set
+// to the cause on failure.
 bool write_png(const std::string& path, const Screen& screen, int scale = 1, PixelShape shape = PixelShape::square);
+bool write_png(std::FILE* file, const Screen& screen, int scale = 1, std::optional<PixelAspect> aspect = std::nullopt);
 
 }  // namespace quillwork

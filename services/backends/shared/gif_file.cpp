@@ -34,9 +34,8 @@ int GifFile::sink(GifFileType* gif, const std::uint8_t* bytes, int length) {
     return length;
 }
 
-bool GifFile::create(const std::string& path, bool exclusive) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-    descriptor_ = ::open(path.c_str(), flags, 0666);
+bool GifFile::create(const std::string& path) {
+    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_TRUNC, 0666);
     return descriptor_ >= 0;
 }
 

@@ -34,9 +34,10 @@ public:
     GifFile(const GifFile&) = delete;
     GifFile& operator=(const GifFile&) = delete;
 
-    // Creates the file (replacing one that is there, or only when none is, with `exclusive`);
-    // false with errno set when it cannot.
-    bool create(const std::string& path, bool exclusive);
+    // Creates the file (replacing one that is there); false with errno set when it cannot.
+    bool create(const std::string& path);
+    // Writes to a file already open for writing, and closes it in the end.
+    void adopt(int descriptor) { descriptor_ = descriptor; }
 
     // The header: the picture's size in pixels (1..65535 each), the colours, a loop for ever.
     bool begin(int width, int height, const std::array<GifColour, colour_count>& colours);

@@ -4,13 +4,8 @@
 // end it; without a quit key, or while it waits for typing, it ends at once.
 #include "key_inbox.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <iostream>
-
 #include "dump.h"
+#include "numbered_file.h"
 #include "recording.h"
 
 namespace quillwork {
@@ -25,7 +20,7 @@ constexpr auto quit_key_grace = 500ms;
 }  // namespace
 
 KeyInbox::KeyInbox(std::string program_name, std::string quit_key)
-    : program_name_(std::move(program_name)), quit_key_(std::move(quit_key)) {}
+    : program_name_(program_name), notice_(std::move(program_name)), quit_key_(std::move(quit_key)) {}
 
 void KeyInbox::press(std::string key) {
     waiting_.emplace_back(std::move(key));
@@ -67,6 +62,13 @@ void KeyInbox::deliver(std::deque<std::string>& buffer, const Screen& screen, Ke
     buffer.push_back(quit_key_);
 }
 
+void KeyInbox::take_due_screenshots(const Screen& screen) {
+    while (!waiting_.empty() && !waiting_.front()) {
+        take_screenshot(screen);
+        waiting_.pop_front();
+    }
+}
+
 void KeyInbox::end_if_close_overdue() {
     if (closed_at_ && !ended_ && RealClock::now() - *closed_at_ > quit_key_grace) end_now();
 }
@@ -76,26 +78,9 @@ void KeyInbox::end_now() {
     throw WindowClosed{};
 }
 
-std::string numbered_file_name(const std::string& program_name, const char* extension) {
-    std::error_code error;
-    for (int number = 1; number <= 9999; ++number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "-%03d.%s", number, extension);
-        const std::string path = program_name + name;
-        if (!std::filesystem::exists(path, error)) return path;
-    }
-    return {};
-}
-
-void KeyInbox::take_screenshot(const Screen& screen) const {
-    const std::string path = numbered_file_name(program_name_, "png");
-    std::error_code error;
-    if (path.empty())
-        std::cerr << program_name_ << ": no screenshot saved: " << program_name_ << "-001.png to -9999.png all exist" << std::endl;
-    else if (write_png(path, screen))
-        std::cerr << program_name_ << ": screenshot saved as " << std::filesystem::absolute(path, error).string() << std::endl;
-    else
-        std::cerr << program_name_ << ": cannot save the screenshot " << path << ": " << std::strerror(errno) << std::endl;
+void KeyInbox::take_screenshot(const Screen& screen) {
+    save_numbered_file(notice_, "screenshot", program_name_, "png",
+                       [&](std::FILE* file) { return write_png(file, screen, 1, pixel_aspect_of(screen)); });
 }
 
 }  // namespace quillwork

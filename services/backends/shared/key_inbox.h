@@ -9,14 +9,11 @@
 #include <string>
 
 #include "backend.h"
+#include "notice.h"
 
 namespace quillwork {
 
 class Recording;
-
-// The first of PROGRAM-001.EXT to PROGRAM-9999.EXT not in the current directory; "" when
-// every one is there.
-std::string numbered_file_name(const std::string& program_name, const char* extension);
 
 class KeyInbox {
 public:
@@ -25,7 +22,8 @@ public:
 
     // One key press as a PC key text (one byte, or NUL and a scan code).
     void press(std::string key);
-    // F12: a PNG of the picture to the current directory, once the keys before it are taken.
+    // F12: a PNG of the picture to a new PROGRAM-NNN.png in the current directory, once the
+    // keys before it are taken; the outcome is told through notice().
     void request_screenshot();
     // F9: the recording given by use_recording() starts, or stops, at once.
     void use_recording(Recording& recording) { recording_ = &recording; }
@@ -43,14 +41,21 @@ public:
     // the quit key for half a second; a wait, a program without a quit key, or one that keeps
     // running past that, ends with WindowClosed (thrown once).
     void deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
+    // Takes the screenshots that wait for no key (the program stands still, paused).
+    void take_due_screenshots(const Screen& screen);
     // Throws WindowClosed when the quit key had its time and the program is still running.
     void end_if_close_overdue();
 
+    // What the display says about its own doings (a screenshot saved), shown over the picture.
+    Notice& notice() { return notice_; }
+    const Notice& notice() const { return notice_; }
+
 private:
-    void take_screenshot(const Screen& screen) const;
+    void take_screenshot(const Screen& screen);
     [[noreturn]] void end_now();
 
     std::string program_name_;
+    Notice notice_;
     std::string quit_key_;
     std::deque<std::optional<std::string>> waiting_;  // a key, or nullopt for a screenshot
     std::uint64_t arrivals_ = 0;

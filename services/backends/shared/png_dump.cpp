@@ -50,12 +50,13 @@ namespace {
 // The image's header and rows, once libpng's error jump is set: nothing here may own memory,
 // since a jump out of it skips every destructor between.
 void write_picture(png_structp png, png_infop info, const Screen& screen, int scale, PixelShape shape,
-                   std::vector<std::uint8_t>& wide_row) {
+                   std::optional<PixelAspect> aspect, std::vector<std::uint8_t>& wide_row) {
     const int width = screen.pixel_width();
     const int image_width = (shape == PixelShape::monitor ? monitor_width : width) * scale;
     const int image_height = (shape == PixelShape::monitor ? monitor_height : plane_height) * scale;
     png_set_IHDR(png, info, static_cast<png_uint_32>(image_width), static_cast<png_uint_32>(image_height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (aspect) png_set_pHYs(png, info, aspect->across, aspect->down, PNG_RESOLUTION_UNKNOWN);
     png_color colours[4];
     const auto palette = palette_for(screen.mode);
     for (int i = 0; i < 4; ++i) colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
@@ -76,7 +77,9 @@ void write_picture(png_structp png, png_infop info, const Screen& screen, int sc
 
 }  // namespace
 
-std::optional<std::string> png_image(const Screen& screen, int scale, PixelShape shape) {
+PixelAspect pixel_aspect_of(const Screen& screen) { return screen.pixel_width() == 320 ? PixelAspect{6, 5} : PixelAspect{12, 5}; }
+
+std::optional<std::string> png_image(const Screen& screen, int scale, PixelShape shape, std::optional<PixelAspect> aspect) {
     if (scale < 1 || scale > 16) {
         errno = EINVAL;
         return std::nullopt;
@@ -95,21 +98,35 @@ std::optional<std::string> png_image(const Screen& screen, int scale, PixelShape
         return std::nullopt;
     }
     png_set_write_fn(png, &image, append_png_bytes, no_flush);
-    write_picture(png, info, screen, scale, shape, wide_row);
+    write_picture(png, info, screen, scale, shape, aspect, wide_row);
     png_destroy_write_struct(&png, &info);
     return image;
 }
+
+namespace {
+
+// All of `image` to the open `file`, flushed; false with errno set when a write failed.
+bool put_image(std::FILE* file, const std::string& image) {
+    return std::fwrite(image.data(), 1, image.size(), file) == image.size() && std::fflush(file) == 0;
+}
+
+}  // namespace
 
 bool write_png(const std::string& path, const Screen& screen, int scale, PixelShape shape) {
     const auto image = png_image(screen, scale, shape);
     if (!image) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    const bool written = std::fwrite(image->data(), 1, image->size(), file) == image->size();
+    const bool written = put_image(file, *image);
     const int cause = errno;
     const bool closed = std::fclose(file) == 0;
     if (!written) errno = cause;
     return written && closed;
+}
+
+bool write_png(std::FILE* file, const Screen& screen, int scale, std::optional<PixelAspect> aspect) {
+    const auto image = png_image(screen, scale, PixelShape::square, aspect);
+    return image && put_image(file, *image);
 }
 
 }  // namespace quillwork

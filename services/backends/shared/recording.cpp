@@ -14,7 +14,7 @@
 #include <iostream>
 #include <utility>
 
-#include "key_inbox.h"
+#include "numbered_file.h"
 
 namespace quillwork {
 
@@ -95,31 +95,24 @@ bool Recording::open_file() {
     bool created = false;
     if (!settings_.path.empty()) {
         path_ = settings_.path;
-        created = file_->create(path_, false);
+        created = file_->create(path_);
+        if (!created) tell("cannot write the recording " + path_ + ": " + std::strerror(errno), "");
+    } else if (auto numbered = create_numbered_descriptor(settings_.program_name, "gif")) {
+        path_ = numbered->name;
+        file_->adopt(numbered->descriptor);
+        created = true;
     } else {
-        // A name another program takes between the look and the creation is looked past.
-        for (int attempt = 0; attempt < 100 && !created; ++attempt) {
-            path_ = numbered_file_name(settings_.program_name, "gif");
-            if (path_.empty()) break;
-            created = file_->create(path_, true);
-            if (!created && errno != EEXIST) break;
-        }
-        if (path_.empty()) {
-            std::cerr << settings_.program_name << ": no recording made: " << settings_.program_name
-                      << "-001.gif to -9999.gif all exist" << std::endl;
-            file_.reset();
-            return false;
-        }
+        const std::string cause = numbered_file_failure(errno);
+        tell("no recording made: " + cause, "recording not started: " + cause);
     }
     if (!created) {
-        std::cerr << settings_.program_name << ": cannot write the recording " << path_ << ": " << std::strerror(errno) << std::endl;
         file_.reset();
         return false;
     }
     canvas_.reset();
     has_pending_ = has_shown_ = false;
     recorded_ = Duration{0};
-    if (settings_.path.empty()) std::cerr << settings_.program_name << ": recording to " << shown_path() << std::endl;
+    if (settings_.path.empty()) tell("recording to " + shown_path(), "recording to " + path_ + " (F9 stops)");
     return true;
 }
 
@@ -182,20 +175,28 @@ void Recording::close_file() {
     if (file_->frames() == 0) {  // never started: no file rather than one no viewer opens
         file_.reset();
         ::unlink(path_.c_str());
-        std::cerr << settings_.program_name << ": nothing was recorded, so there is no " << path_ << std::endl;
+        tell("nothing was recorded, so there is no " + path_, "nothing recorded");
         return;
     }
     if (!file_->close()) return stopped_by_error();
     file_.reset();
-    if (settings_.path.empty()) std::cerr << settings_.program_name << ": recording saved as " << shown_path() << std::endl;
+    if (settings_.path.empty()) tell("recording saved as " + shown_path(), "recording saved as " + path_);
 }
 
 void Recording::stopped_by_error() {
-    std::cerr << settings_.program_name << ": recording stopped: cannot write " << path_ << ": "
-              << std::strerror(file_->error()) << std::endl;
+    const std::string cause = std::strerror(file_->error());
+    tell("recording stopped: cannot write " + path_ + ": " + cause, "recording stopped: " + cause);
     file_.reset();
     on_ = asked_on_ = false;
     has_pending_ = false;
+}
+
+// Said on standard error, and shown over the picture where there is a window to show it.
+void Recording::tell(const std::string& said, const std::string& shown) const {
+    if (settings_.notice != nullptr)
+        settings_.notice->tell(said, shown);
+    else
+        std::cerr << settings_.program_name << ": " << said << std::endl;
 }
 
 std::string Recording::shown_path() const {

@@ -12,6 +12,7 @@
 
 #include "backend.h"
 #include "gif_file.h"
+#include "notice.h"
 #include "recording_canvas.h"
 #include "screen_state.h"
 
@@ -23,6 +24,7 @@ struct RecordingSettings {
     int scale = 1;             // 1..4 (see RecordingCanvas)
     bool starts_on = false;
     int frames_per_second = 60;  // the rate of the marks, 1..100
+    Notice* notice = nullptr;    // where a window shows what became of a recording; none: standard error only
 };
 
 class Recording : public PictureRecorder {
@@ -52,6 +54,7 @@ private:
     bool write_pending(Duration until);
     void close_file();
     void stopped_by_error();
+    void tell(const std::string& said, const std::string& shown) const;
     std::string shown_path() const;
 
     const Screen& screen_;

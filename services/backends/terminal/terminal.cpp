@@ -48,11 +48,12 @@ class TerminalBackend : public Backend {
 public:
     TerminalBackend(const Screen& screen, const DisplaySettings& settings)
         : screen_(screen),
+          settings_(settings),
           program_name_(settings.program_name),
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
           session_(settings.program_name),
-          speaker_(settings.program_name),
+          speaker_(settings),
           graphics_in_window_(settings.graphics_in_window),
           size_(TerminalSession::size()) {
         session_.hold_error_output(true);
@@ -116,7 +117,8 @@ public:
             return;
         }
         if (screen.mode != 0 && !window_) {
-            window_.emplace(program_name_, inbox_, frames_);
+            window_.emplace(settings_, inbox_, frames_);
+            window_->on_pause([this](bool paused) { speaker_.pause(paused); });
             session_.hold_error_output(false);  // messages may come out under the note below
             session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
             forget_terminal();
@@ -128,6 +130,11 @@ public:
     }
 
     bool paced() const override { return true; }
+
+    void abandon_display() override {
+        finished_ = true;
+        session_.restore(below_the_screen);
+    }
 
     void finish() override {
         if (finished_) return;
@@ -251,6 +258,7 @@ private:
     }
 
     const Screen& screen_;
+    DisplaySettings settings_;
     std::string program_name_;
     KeyInbox inbox_;
     FramePacer frames_;

@@ -1,7 +1,8 @@
-// The window: SDL2's renderer with one streaming texture of the plane, stretched to a 640×480
-// logical area (the 4:3 screen, pixels 2.4 times as tall as wide in 640×200) that SDL
-// letterboxes into the window. The default size is the largest whole multiple of 640×480
-// that fits the desktop.
+// The window: opened where it was last time (or centred, at the largest whole multiple of
+// 640×480 that fits the desktop), a step aside from any other window of the suite already
+// open, and never smaller than one screen pixel per machine pixel. The picture goes through
+// SDL's renderer where GL runs on a GPU and straight into the window's surface elsewhere; the
+// choice is made without making a GL context that would not be used.
 #include "sdl_display.h"
 
 #include <fcntl.h>
@@ -10,9 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "backends.h"
-#include "shared/palette.h"
 #include "sdl_keys.h"
+#include "shared/palette.h"
+#include "x11_desktop.h"
 
 namespace quillwork {
 
@@ -20,9 +21,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int shown_width = 640, shown_height = 480;  // the 4:3 screen, in logical pixels
+constexpr int shown_width = 640, shown_height = 480;  // the 4:3 screen at one pixel per machine pixel
 constexpr auto blink_half_period = 266ms;             // the cursor is lit, then dark, this long
 constexpr int title_bar_allowance = 48;               // desktop height kept for the window's frame
+constexpr int place_step = 32;                        // how far each further window steps aside
+constexpr Rgb notice_ink{0xFF, 0xFF, 0xFF}, notice_paper{0x00, 0x00, 0xAA};
 
 std::uint32_t argb(Rgb colour) {
     return 0xFF000000u | static_cast<std::uint32_t>(colour.red) << 16 | static_cast<std::uint32_t>(colour.green) << 8 | colour.blue;
@@ -30,49 +33,44 @@ std::uint32_t argb(Rgb colour) {
 
 [[noreturn]] void no_window(const std::string& what) { throw DisplayUnavailable(no_window_message(what)); }
 
+bool is_modifier(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+        case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool on_some_display(int x, int y) {
+    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+        SDL_Rect bounds{};
+        const SDL_Point corner{x, y};
+        if (SDL_GetDisplayUsableBounds(index, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-SdlDisplay::SdlDisplay(const std::string& title, KeyInbox& inbox, FramePacer& frames)
-    : inbox_(inbox), frames_(frames), colours_(static_cast<std::size_t>(plane_width) * plane_height) {
+SdlDisplay::SdlDisplay(const DisplaySettings& settings, KeyInbox& inbox, FramePacer& frames)
+    : program_name_(settings.program_name),
+      scaling_(settings.scaling),
+      inbox_(inbox),
+      frames_(frames),
+      memory_(settings.program_name),
+      colours_(static_cast<std::size_t>(plane_width) * plane_height) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM keep their usual meaning
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     start_video();
-    int scale = 1;
-    SDL_Rect desktop{};
-    if (SDL_GetDisplayUsableBounds(0, &desktop) == 0)
-        scale = std::max(1, std::min(desktop.w / shown_width, (desktop.h - title_bar_allowance) / shown_height));
-    // Hidden until the renderer or the surface is settled: SDL may make the window anew for a
-    // GL renderer, and nobody should meet the first one.
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown_width * scale,
-                               shown_height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (window_ != nullptr && renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ != nullptr)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, plane_width, plane_height);
-    if (texture_ == nullptr) {
-        const std::string error = SDL_GetError();
-        close();
-        no_window(error);
-    }
-    if (renderer_draws_in_software(renderer_)) {
-        SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the surface itself, not a texture again
-        surface_.emplace(window_);
-        if (SDL_GetWindowSurface(window_) == nullptr) {
-            const std::string error = SDL_GetError();
-            close();
-            no_window(error);
-        }
-    } else {
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
-    }
-    SDL_SetWindowMinimumSize(window_, shown_width / 2, shown_height / 2);
+    open_window();
+    watch_display_connection(window_);
+    choose_presenter();
+    SDL_SetWindowMinimumSize(window_, shown_width, shown_height);
     SDL_ShowWindow(window_);
+    full_screen_.emplace(window_);
+    if (memory_.recalled() && memory_.recalled()->full_screen) full_screen_->toggle();
     read_refresh_rate();
     SDL_StartTextInput();
 }
@@ -84,6 +82,7 @@ void SdlDisplay::start_video() {
     const bool chosen = asked != nullptr && *asked != '\0';
     const bool desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (!chosen && !desktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");  // only a console of its own is left
+    let_display_errors_pass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         no_window(desktop || chosen ? SDL_GetError() : "neither DISPLAY nor WAYLAND_DISPLAY is set");
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -110,14 +109,65 @@ bool desktop_reachable() {
     return reached;
 }
 
-SdlDisplay::~SdlDisplay() { close(); }
+
+// Hidden until the presenter is settled: SDL may make the window anew for a GL renderer, and
+// nobody should meet the first one.
+void SdlDisplay::open_window() {
+    SDL_Rect desktop{0, 0, shown_width, shown_height + title_bar_allowance};
+    SDL_GetDisplayUsableBounds(0, &desktop);
+    const int scale = std::max(1, std::min(desktop.w / shown_width, (desktop.h - title_bar_allowance) / shown_height));
+    int width = shown_width * scale, height = shown_height * scale;
+    int x = desktop.x + (desktop.w - width) / 2, y = desktop.y + (desktop.h - height) / 2;
+    if (const auto& last = memory_.recalled()) {  // no larger than this desktop, no smaller than a pixel a pixel
+        width = std::clamp(last->width, shown_width, std::max(shown_width, desktop.w));
+        height = std::clamp(last->height, shown_height, std::max(shown_height, desktop.h));
+        if (on_some_display(last->x, last->y)) x = last->x, y = last->y;
+    }
+    const int step = place_step * memory_.place_number();
+    window_ = SDL_CreateWindow(program_name_.c_str(), x + step, y + step, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+        const std::string error = SDL_GetError();
+        close();
+        no_window(error);
+    }
+}
+
+// SDL_RENDER_DRIVER, when set, asks for the renderer by name and gets it.
+void SdlDisplay::choose_presenter() {
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    const bool renderer_asked = asked != nullptr && *asked != '\0';
+    if (renderer_asked || gl_on_gpu_likely(window_)) {
+        renderer_ = RendererPresenter::create(window_, scaling_);
+        if (renderer_ && !renderer_asked && renderer_->draws_in_software()) renderer_.reset();
+        if (renderer_) return;
+    }
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the surface itself, not a texture again
+    surface_.emplace(window_, scaling_);
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+        const std::string error = SDL_GetError();
+        close();
+        no_window(error);
+    }
+}
+
+SdlDisplay::~SdlDisplay() {
+    if (window_ != nullptr && full_screen_) {
+        full_screen_->window_changed();
+        const SDL_Rect& place = full_screen_->windowed();
+        WindowPlace kept{place.x, place.y, place.w, place.h, full_screen_->on()};
+        if (memory_.place_number() != 0) {  // only the first window says where windows go
+            kept.x = memory_.recalled() ? memory_.recalled()->x : kept.x - place_step * memory_.place_number();
+            kept.y = memory_.recalled() ? memory_.recalled()->y : kept.y - place_step * memory_.place_number();
+        }
+        memory_.remember(kept);
+    }
+    close();
+}
 
 void SdlDisplay::close() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    renderer_.reset();
+    surface_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -128,9 +178,20 @@ void SdlDisplay::read_refresh_rate() {
     frames_.set_refresh_rate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
+void SdlDisplay::set_title_note(const std::string& note) {
+    title_note_ = note;
+    show_title();
+}
+
+void SdlDisplay::show_title() {
+    const std::string& note = paused_ ? std::string("paused") : title_note_;
+    SDL_SetWindowTitle(window_, (note.empty() ? program_name_ : program_name_ + ": " + note).c_str());
+}
+
 void SdlDisplay::gather_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    if (paused_) hold_while_paused();
 }
 
 void SdlDisplay::wait_for_event(RealClock::time_point until) {
@@ -143,6 +204,27 @@ void SdlDisplay::wait_for_event(RealClock::time_point until) {
         handle(event);
         gather_events();
     }
+}
+
+// The program stands still in here: its clock, its tones and its picture. The window is still
+// drawn again when exposed, screenshots are taken and notices come and go.
+void SdlDisplay::hold_while_paused() {
+    show_title();
+    if (pause_tones_) pause_tones_(true);
+    if (last_screen_ != nullptr) present(*last_screen_, false);  // the picture as it stands, not the last frame shown
+    while (paused_ && !inbox_.window_was_closed()) {
+        if (last_screen_ != nullptr) inbox_.take_due_screenshots(*last_screen_);
+        const auto now = RealClock::now();
+        if (last_screen_ != nullptr && (damaged_ || shown_notice_ != inbox_.notice().shown(now)))
+            present(*last_screen_, shown_cursor_.has_value());
+        const auto wake = std::min(inbox_.notice().next_change(now), now + 1s);
+        SDL_Event event;
+        const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(milliseconds, 1)))) handle(event);
+    }
+    paused_ = false;
+    if (pause_tones_) pause_tones_(false);
+    show_title();
 }
 
 void SdlDisplay::handle(const SDL_Event& event) {
@@ -159,24 +241,16 @@ void SdlDisplay::handle(const SDL_Event& event) {
                 read_refresh_rate();
                 damaged_ = true;
             } else {
+                if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    full_screen_->window_changed();
                 damaged_ = true;  // exposed, resized, restored: draw it again
             }
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keysym& key = event.key.keysym;
-            const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-            if (key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0)) {
-                if (!event.key.repeat) toggle_full_screen();
-            } else if (key.sym == SDLK_F12) {
-                if (!event.key.repeat) inbox_.request_screenshot();
-            } else if (key.sym == SDLK_F9) {
-                if (!event.key.repeat) inbox_.toggle_recording();
-            } else if (std::string pressed = pc_key_for_press(key); !pressed.empty()) {
-                inbox_.press(std::move(pressed));
-            }
+        case SDL_KEYDOWN:
+            handle_key(event.key.keysym, event.key.repeat != 0);
             break;
-        }
         case SDL_TEXTINPUT:
+            if (paused_ || drop_text_) break;
             for (std::string& typed : pc_keys_for_text(event.text.text)) inbox_.press(std::move(typed));
             break;
         default:
@@ -184,10 +258,27 @@ void SdlDisplay::handle(const SDL_Event& event) {
     }
 }
 
-void SdlDisplay::toggle_full_screen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    damaged_ = true;
+void SdlDisplay::handle_key(const SDL_Keysym& key, bool repeat) {
+    drop_text_ = false;
+    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    if (key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0)) {
+        if (!repeat) {
+            full_screen_->toggle();
+            damaged_ = true;
+        }
+    } else if (key.sym == SDLK_F12) {
+        if (!repeat) inbox_.request_screenshot();
+    } else if (key.sym == SDLK_F9) {
+        if (!repeat) inbox_.toggle_recording();
+    } else if (paused_) {
+        if (is_modifier(key.sym)) return;
+        paused_ = false;  // any other key resumes, and goes no further
+        drop_text_ = true;
+    } else if (key.sym == SDLK_PAUSE) {
+        if (!repeat) paused_ = true;
+    } else if (std::string pressed = pc_key_for_press(key); !pressed.empty()) {
+        inbox_.press(std::move(pressed));
+    }
 }
 
 bool SdlDisplay::cursor_lit(const Screen& screen, RealClock::time_point now) const {
@@ -197,10 +288,12 @@ bool SdlDisplay::cursor_lit(const Screen& screen, RealClock::time_point now) con
 bool SdlDisplay::needs_present(const Screen& screen, RealClock::time_point now) const {
     const bool lit = cursor_lit(screen, now);
     const bool cursor_changed = lit != shown_cursor_.has_value() || (lit && !(*screen.input_cursor == *shown_cursor_));
-    return damaged_ || screen.version != shown_version_ || screen.mode != shown_mode_ || cursor_changed;
+    return damaged_ || screen.version != shown_version_ || screen.mode != shown_mode_ || cursor_changed ||
+           shown_notice_ != inbox_.notice().shown(now);
 }
 
 void SdlDisplay::present_if_due(const Screen& screen) {
+    last_screen_ = &screen;
     const auto now = RealClock::now();
     if (!needs_present(screen, now) || !frames_.due(now)) return;
     present(screen, cursor_lit(screen, now));
@@ -210,15 +303,19 @@ void SdlDisplay::present_if_due(const Screen& screen) {
 RealClock::time_point SdlDisplay::next_present(const Screen& screen) const {
     const auto now = RealClock::now();
     if (needs_present(screen, now)) return std::max(now, frames_.next_frame());
-    if (!screen.input_cursor) return RealClock::time_point::max();
-    return blink_start_ + ((now - blink_start_) / blink_half_period + 1) * blink_half_period;
+    auto next = inbox_.notice().next_change(now);
+    if (screen.input_cursor)
+        next = std::min(next, blink_start_ + ((now - blink_start_) / blink_half_period + 1) * blink_half_period);
+    return next;
 }
 
 void SdlDisplay::present(const Screen& screen, bool lit) {
+    const auto in_format = [&](Rgb colour) {
+        return surface_ ? surface_->colour(colour.red, colour.green, colour.blue) : argb(colour);
+    };
     std::array<std::uint32_t, 4> colour_of{};
     const auto palette = palette_for(screen.mode);
-    for (std::size_t i = 0; i < colour_of.size(); ++i)
-        colour_of[i] = surface_ ? surface_->colour(palette[i].red, palette[i].green, palette[i].blue) : argb(palette[i]);
+    for (std::size_t i = 0; i < colour_of.size(); ++i) colour_of[i] = in_format(palette[i]);
     const int width = screen.pixel_width();
     for (int y = 0; y < plane_height; ++y) {
         const std::uint8_t* row = screen.row(y);
@@ -233,20 +330,17 @@ void SdlDisplay::present(const Screen& screen, bool lit) {
             std::fill_n(out + (at.column - 1) * cell_width, cell_width, colour_of[screen.mode == 1 ? 3 : 1]);
         }
     }
-    if (surface_) {
-        surface_->present(colours_.data(), width, plane_height, damaged_);
-    } else {
-        SDL_UpdateTexture(texture_, nullptr, colours_.data(), plane_width * static_cast<int>(sizeof(std::uint32_t)));
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_Rect picture{0, 0, width, plane_height};
-        SDL_RenderCopy(renderer_, texture_, &picture, nullptr);
-        SDL_RenderPresent(renderer_);
-    }
+    const std::string_view notice = inbox_.notice().shown(RealClock::now());
+    draw_notice(colours_.data(), width, plane_width, notice, in_format(notice_ink), in_format(notice_paper));
+    if (surface_)
+        surface_->present(colours_.data(), width, damaged_);
+    else
+        renderer_->present(colours_.data(), width);
     damaged_ = false;
     shown_version_ = screen.version;
     shown_mode_ = screen.mode;
     shown_cursor_ = lit ? screen.input_cursor : std::nullopt;
+    shown_notice_ = notice;
 }
 
 }  // namespace quillwork

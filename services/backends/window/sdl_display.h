@@ -1,20 +1,27 @@
-// An SDL2 window showing the machine's picture: the 640×200 or 320×200 plane scaled
-// nearest-neighbour into the 4:3 shape of the old monitor, letterboxed in a resizable window,
-// with the blinking line-input cursor laid over it. Alt+Enter and F11 toggle full screen,
-// F12 asks for a screenshot and F9 starts or stops a recording; the other keys go to a
+// An SDL2 window showing the machine's picture: the 640×200 or 320×200 plane scaled into the
+// 4:3 shape of the old monitor as QUILLWORK_SCALE says, letterboxed in a resizable window that
+// remembers its size and place, with the blinking line-input cursor and the display's notices
+// laid over it. Alt+Enter and F11 toggle full screen, F12 asks for a screenshot, F9 starts or
+// stops a recording and Pause freezes the program until the next key; the other keys go to a
 // KeyInbox as PC key texts.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "backends.h"
+#include "full_screen.h"
+#include "renderer_presenter.h"
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
 #include "surface_presenter.h"
+#include "window_memory.h"
 
 namespace quillwork {
 
@@ -24,46 +31,67 @@ bool desktop_reachable();
 
 class SdlDisplay {
 public:
-    // Opens the window titled `title`; throws DisplayUnavailable when none can be opened.
-    SdlDisplay(const std::string& title, KeyInbox& inbox, FramePacer& frames);
+    // Opens the window titled with the program's name; throws DisplayUnavailable when none can
+    // be opened.
+    SdlDisplay(const DisplaySettings& settings, KeyInbox& inbox, FramePacer& frames);
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-    // Handles every waiting window event.
+    // Handles every waiting window event. After Pause it returns only once a key resumed the
+    // program or the window was closed.
     void gather_events();
     // Sleeps until `until` or the next window event, whichever is first (then handles events).
     void wait_for_event(RealClock::time_point until);
-    // Presents the picture if it (or the blinking cursor) changed and a frame is due.
+    // Presents the picture if it (or the blinking cursor, or a notice) changed and a frame is due.
     void present_if_due(const Screen& screen);
-    // When present_if_due has something to do next: a held-back frame or the cursor's next
-    // blink; time_point::max() when nothing is to be shown.
+    // When present_if_due has something to do next: a held-back frame, the cursor's next blink
+    // or a notice's end; time_point::max() when nothing is to be shown.
     RealClock::time_point next_present(const Screen& screen) const;
+
+    // A few words after the program's name in the title ("press any key to close"); empty: the
+    // name alone.
+    void set_title_note(const std::string& note);
+    // Called with true when Pause freezes the program and with false when it resumes.
+    void on_pause(std::function<void(bool paused)> pause_tones) { pause_tones_ = std::move(pause_tones); }
 
 private:
     static void start_video();
     friend bool desktop_reachable();
+    void open_window();
+    void choose_presenter();
     void close();
     void handle(const SDL_Event& event);
-    void toggle_full_screen();
+    void handle_key(const SDL_Keysym& key, bool repeat);
+    void hold_while_paused();
+    void show_title();
     void read_refresh_rate();
     bool cursor_lit(const Screen& screen, RealClock::time_point now) const;
     bool needs_present(const Screen& screen, RealClock::time_point now) const;
     void present(const Screen& screen, bool lit);
 
+    std::string program_name_;
+    Scaling scaling_;
     KeyInbox& inbox_;
     FramePacer& frames_;
+    WindowMemory memory_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::optional<SurfacePresenter> surface_;  // instead of the renderer, where GL draws in software
-    std::vector<std::uint32_t> colours_;  // ARGB, one per pixel of the 640×200 plane
+    std::optional<FullScreen> full_screen_;
+    std::unique_ptr<RendererPresenter> renderer_;  // where GL draws on a GPU
+    std::optional<SurfacePresenter> surface_;      // elsewhere: the window's own surface
+    std::vector<std::uint32_t> colours_;           // one per pixel of the 640×200 plane, as presented
     RealClock::time_point blink_start_ = RealClock::now();
+    std::string title_note_;
+    std::function<void(bool)> pause_tones_;
+    bool paused_ = false;
+    bool drop_text_ = false;  // the typed text of the key that resumed is not passed on
+    const Screen* last_screen_ = nullptr;
     // What the window shows now.
     bool damaged_ = true;  // exposed, resized or never drawn
     std::uint64_t shown_version_ = 0;
     int shown_mode_ = -1;
     std::optional<CellPosition> shown_cursor_;  // where a lit cursor is drawn
+    std::string shown_notice_;
 };
 
 }  // namespace quillwork

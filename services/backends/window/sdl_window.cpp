@@ -1,6 +1,7 @@
 // The window back-end. Events are gathered whenever the machine shows its picture (every
 // stretch of its clock) and while it sleeps or waits; a sleep ends early when a key arrives,
-// so a program in a pause or a poll sees the key at once.
+// so a program in a pause or a poll sees the key at once. Pause holds the program inside the
+// gathering of events, so nothing of the program runs until a key resumes it.
 #include "sdl_window.h"
 
 #include <algorithm>
@@ -24,10 +25,11 @@ public:
         : screen_(screen),
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
-          display_(std::in_place, settings.program_name, inbox_, frames_),
-          speaker_(settings.program_name),
-          recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate}) {
+          display_(std::in_place, settings, inbox_, frames_),
+          speaker_(settings),
+          recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate, &inbox_.notice()}) {
         inbox_.use_recording(recording_);
+        display_->on_pause([this](bool paused) { speaker_.pause(paused); });
     }
 
     void show(const Screen& screen) override {
@@ -75,6 +77,7 @@ public:
         const bool blank = std::all_of(screen.characters.begin(), screen.characters.end(),
                                        [](std::uint8_t code) { return code == 0 || code == ' '; });
         if (blank) return;
+        display_->set_title_note("press any key to close");
         std::deque<std::string> keys;
         try {
             collect_keys(keys, KeyWait::yes);
@@ -82,9 +85,10 @@ public:
         }
     }
 
+    // A closed window ends the sound with it; at a normal end a tone still sounding plays out.
     void finish() override {
         if (!display_) return;
-        speaker_.finish(1s);
+        speaker_.finish(inbox_.window_was_closed() ? 0s : 1s);
         frames_.write_stats();
         display_.reset();
     }

@@ -1,7 +1,8 @@
-// Showing the picture without the renderer: the plane's colours scaled nearest-neighbour
-// straight into the window's own surface, letterboxed in the 4:3 area. Used where the
-// renderer's GL draws in software (a virtual desktop, a remote display), whose stretch of a
-// large window costs many times more than these row copies.
+// Showing the picture without a renderer: the plane's colours scaled straight into the
+// window's own surface by the CPU, in the area picture_area() gives, black bars around it.
+// Used wherever GL would draw in software (a virtual desktop, a remote display, no GPU), whose
+// threads and stretch of a large window cost many times more than these row copies. Only the
+// window rows that show picture rows changed since the last frame are drawn and sent.
 #pragma once
 
 #include <SDL.h>
@@ -9,27 +10,34 @@
 #include <cstdint>
 #include <vector>
 
-namespace quillwork {
+#include "picture_scaling.h"
 
-// True when the renderer's drawing is done by the CPU: SDL's software renderer, or GL on a
-// software rasterizer.
-bool renderer_draws_in_software(SDL_Renderer* renderer);
+namespace quillwork {
 
 class SurfacePresenter {
 public:
-    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+    SurfacePresenter(SDL_Window* window, Scaling scaling) : window_(window), scaling_(scaling) {}
 
     // A colour in the surface's pixel format (0 when the window has no surface).
     std::uint32_t colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
-    // Shows `width` × 200 of `colours` (rows 640 apart, in the surface's format) in the 4:3
-    // area of the window; the bars around it are painted only when `damaged`.
-    void present(const std::uint32_t* colours, int width, int height, bool damaged);
+    // Shows `width` × 200 of `colours` (rows 640 apart, in the surface's format); with
+    // `damaged` the whole window is drawn again, bars included.
+    void present(const std::uint32_t* colours, int width, bool damaged);
 
 private:
+    void fit(int window_width, int window_height, int width);
+    void spread_row(const std::uint32_t* row, std::uint32_t* out) const;
+
     SDL_Window* window_;
-    std::vector<int> source_column_;  // for each column of the shown picture
-    int scaled_for_ = 0;              // the picture width source_column_ was made for
+    Scaling scaling_;
+    // What the tables below were made for.
+    int window_width_ = 0, window_height_ = 0, picture_width_ = 0;
+    PictureArea area_;
+    std::vector<AxisSample> across_, down_;
+    std::vector<std::uint32_t> shown_;         // the picture's colours as last presented
+    std::vector<std::uint32_t> spread_[2];     // two picture rows spread across the area's width
+    int spread_from_[2] = {-1, -1};
 };
 
 }  // namespace quillwork

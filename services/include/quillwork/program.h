@@ -45,6 +45,13 @@ struct ServiceError {
 // Ends the program with the report of a service error (the number is the error's).
 [[noreturn]] void fail(int error_number);
 
+// What the program would lose if its display went away under it (an ssh -X session dropping,
+// the X server ended): then `keep` is called with the name of a new file in the current
+// directory, rescue-NNN.`extension`, to write it there through the file services, and the
+// program ends with status 1 and a message saying where `what` ("the picture") is kept.
+void keep_on_display_loss(std::string_view what, std::string_view extension,
+                          std::function<void(const std::string& file_name)> keep);
+
 // Runs `action`; a service error inside it is returned instead of ending the program, and any
 // file the action opened is closed without being written.
 std::optional<ServiceError> catch_service_error(const std::function<void()>& action);

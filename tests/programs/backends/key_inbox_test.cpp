@@ -69,8 +69,11 @@ TEST_F(KeyInboxTest, AScreenshotWaitsUntilTheProgramTookEveryKeyBeforeIt) {
     ASSERT_TRUE(fs::exists("probe-001.png"));
     EXPECT_NE(said.find("probe: screenshot saved as " + fs::absolute("probe-001.png").string()), std::string::npos) << said;
 
-    write_png("expected.png", screen);
-    EXPECT_EQ(testing::file_bytes("probe-001.png"), testing::file_bytes("expected.png")) << "the picture at the time it was taken";
+    std::FILE* expected = std::fopen("expected.png", "wb");
+    ASSERT_TRUE(write_png(expected, screen, 1, PixelAspect{12, 5}));
+    std::fclose(expected);
+    EXPECT_EQ(testing::file_bytes("probe-001.png"), testing::file_bytes("expected.png"))
+        << "the picture at the time it was taken, its pixels 2.4 times as tall as wide";
 }
 
 TEST_F(KeyInboxTest, ScreenshotsTakeTheNextFreeName) {

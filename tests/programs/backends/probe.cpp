@@ -1,8 +1,8 @@
 // A small program of the interactive back-ends' own tests: it echoes the code of every key it
 // polls, switches display modes and draws, reads a typed line, plays tones, and runs the two
 // busy loops whose pace the emulated clock sets (a bouncing line, a tile editor's continuous
-// run), reporting how many steps they made and in how long on standard error; F fails with a
-// service error. Q ends it.
+// run), reporting how many steps they made and in how long on standard error; draws stripes one
+// pixel wide to measure the window's scaling by; F fails with a service error. Q ends it.
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -35,6 +35,15 @@ void draw_colours() {
     for (int colour = 1; colour <= 3; ++colour) fill_box(colour * 60, 50, colour * 60 + 40, 150, static_cast<float>(colour));
     move_cursor(2, 2);
     write_text("MODE 1", LineEnd::yes);
+}
+
+// One-pixel stripes: across the left half of the screen every second row lit, down the right
+// half every second column, so each lit stripe is one machine pixel wide.
+void draw_stripes(float mode) {
+    set_screen_mode(mode);
+    const float width = mode == 1 ? 320 : 640, white = mode == 1 ? 3 : 1;
+    for (float y = 0; y < 200; y += 2) draw_line(0, y, width / 2 - 1, y, white);
+    for (float x = width / 2; x < width; x += 2) draw_line(x, 0, x, 199, white);
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -94,6 +103,8 @@ void probe() {
         if (key == "G") set_screen_mode(2), draw_picture();
         if (key == "H") set_screen_mode(1), draw_colours();
         if (key == "T") set_screen_mode(0);
+        if (key == "U") draw_stripes(1);
+        if (key == "V") draw_stripes(2);
         if (key == "L") write_text("[" + read_line_text("NAME") + "]", LineEnd::yes);
         if (key == "B") play_tone(440, 2), play_tone(20, 1), play_tone(880, 2);
         if (key == "W") bouncing_lines();

@@ -96,7 +96,8 @@ TEST_F(Terminal, AGraphicsModeOpensTheWindowAndTheTextModeClosesIt) {
     if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
     // QUILLWORK_DISPLAY unset: the graphics screens go to the window, since the display is reachable.
     auto pane = run_in_pane(probe, 100, 30,
-                            "QUILLWORK_DISPLAY= DISPLAY=" + desktop.display() + " ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()));
+                            "QUILLWORK_DISPLAY= DISPLAY=" + desktop.display() + " XDG_STATE_HOME=" + shell_quoted(directory.path().string()) +
+                                " ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()));
     ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
     pane->send_keys("G");
     const auto window = desktop.wait_for_window("probe");

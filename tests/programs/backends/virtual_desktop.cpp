@@ -1,8 +1,9 @@
 // Xvfb for the window tests. The server picks a free display number itself (-displayfd) and
 // says which on a pipe, so tests that run side by side never meet. Windows are found by title
-// among the root window's children (there is no window manager to reparent them).
+// among the root window's children and, for a window manager's frames, their children.
 #include "virtual_desktop.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -25,11 +26,11 @@ namespace {
 // A window that goes away while it is looked at is no reason to end the test program.
 int ignore_error(Display*, XErrorEvent*) { return 0; }
 
-std::optional<unsigned long> window_titled(Display* connection, const std::string& title) {
+std::optional<unsigned long> window_titled(Display* connection, Window under, const std::string& title, int depth = 2) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count)) return std::nullopt;
+    if (!XQueryTree(connection, under, &root, &parent, &children, &count)) return std::nullopt;
     std::optional<unsigned long> found;
     for (unsigned i = 0; i < count && !found; ++i) {
         XTextProperty name{};  // an ASCII title reads the same in any of the name's encodings
@@ -40,8 +41,22 @@ std::optional<unsigned long> window_titled(Display* connection, const std::strin
                 found = children[i];
             XFree(name.value);
         }
+        if (!found && depth > 1) found = window_titled(connection, children[i], title, depth - 1);
     }
     if (children != nullptr) XFree(children);
+    return found;
+}
+
+bool has_window_manager(Display* connection) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool found = XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &left, &data) == Success &&
+                       count == 1;
+    if (data != nullptr) XFree(data);
     return found;
 }
 
@@ -68,7 +83,7 @@ void map_spare_key(Display* connection, KeySym symbol) {
 
 }  // namespace
 
-VirtualDesktop::VirtualDesktop() {
+VirtualDesktop::VirtualDesktop(int width, int height) {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
         why_not_ = "Xvfb is not installed (Debian package xvfb)";
         return;
@@ -85,7 +100,8 @@ VirtualDesktop::VirtualDesktop() {
         ::dup2(::open("/dev/null", O_RDWR), 0);
         ::dup2(0, 1);
         ::dup2(0, 2);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                  static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -114,6 +130,11 @@ VirtualDesktop::VirtualDesktop() {
 }
 
 VirtualDesktop::~VirtualDesktop() {
+    if (window_manager_ > 0) {
+        ::kill(window_manager_, SIGTERM);
+        int ignored = 0;
+        ::waitpid(window_manager_, &ignored, 0);
+    }
     if (connection_ != nullptr) XCloseDisplay(connection_);
     if (server_ > 0) {
         ::kill(server_, SIGTERM);
@@ -122,13 +143,64 @@ VirtualDesktop::~VirtualDesktop() {
     }
 }
 
+bool VirtualDesktop::start_window_manager() {
+    if (std::system("command -v openbox >/dev/null 2>&1") != 0) {
+        why_not_ = "openbox is not installed (Debian package openbox)";
+        return false;
+    }
+    window_manager_ = ::fork();
+    if (window_manager_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        ::dup2(::open("/dev/null", O_RDWR), 0);
+        ::dup2(0, 1);
+        ::dup2(0, 2);
+        ::execlp("openbox", "openbox", "--config-file", "/dev/null", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (eventually([&] { return has_window_manager(connection_); })) return true;
+    why_not_ = "openbox did not start on " + display_;
+    return false;
+}
+
+void VirtualDesktop::end_server() {
+    if (window_manager_ > 0) {
+        ::kill(window_manager_, SIGKILL);
+        int ignored = 0;
+        ::waitpid(window_manager_, &ignored, 0);
+        window_manager_ = -1;
+    }
+    if (connection_ != nullptr) XCloseDisplay(connection_);  // while the server still answers
+    connection_ = nullptr;
+    if (server_ > 0) {
+        ::kill(server_, SIGKILL);
+        int ignored = 0;
+        ::waitpid(server_, &ignored, 0);
+        server_ = -1;
+    }
+}
+
 std::optional<unsigned long> VirtualDesktop::wait_for_window(const std::string& title) {
     std::optional<unsigned long> window;
-    eventually([&] { return (window = window_titled(connection_, title)).has_value(); });
+    eventually([&] { return (window = find_window(title)).has_value(); });
     return window;
 }
 
-std::optional<unsigned long> VirtualDesktop::find_window(const std::string& title) { return window_titled(connection_, title); }
+std::optional<unsigned long> VirtualDesktop::find_window(const std::string& title) {
+    return window_titled(connection_, DefaultRootWindow(connection_), title);
+}
+
+VirtualDesktop::Geometry VirtualDesktop::geometry(unsigned long window) {
+    XWindowAttributes attributes{};
+    Geometry geometry;
+    Window child = 0;
+    if (!XGetWindowAttributes(connection_, window, &attributes) ||
+        !XTranslateCoordinates(connection_, window, DefaultRootWindow(connection_), 0, 0, &geometry.x, &geometry.y, &child))
+        return geometry;
+    geometry.width = attributes.width;
+    geometry.height = attributes.height;
+    return geometry;
+}
 
 void VirtualDesktop::ask_to_close(unsigned long window) {
     XEvent event{};

@@ -1,6 +1,6 @@
 // A desktop without a screen for the window's end-to-end tests: an Xvfb server of the test's
 // own on a free display, a connection to it to find, measure, photograph and close windows,
-// and xdotool to type into them.
+// xdotool to type into them, and openbox as its window manager when a test asks for one.
 #pragma once
 
 #include <sys/types.h>
@@ -16,8 +16,9 @@ namespace quillwork::testing {
 
 class VirtualDesktop {
 public:
-    // Starts Xvfb with a 1280×1024 screen; when it cannot, available() is false and why_not() says why.
-    VirtualDesktop();
+    // Starts Xvfb with a `width`×`height` screen; when it cannot, available() is false and
+    // why_not() says why.
+    explicit VirtualDesktop(int width = 1280, int height = 1024);
     ~VirtualDesktop();
     VirtualDesktop(const VirtualDesktop&) = delete;
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
@@ -26,12 +27,26 @@ public:
     const std::string& why_not() const { return why_not_; }
     const std::string& display() const { return display_; }  // ":N"
 
-    // The top-level window titled `title`, once it is shown (nullopt after 10 s).
+    // Starts openbox on this desktop and waits until it manages windows; false (with why_not()
+    // saying why) when it cannot.
+    bool start_window_manager();
+    // Ends the X server at once, as a dropped connection would end it for its programs.
+    void end_server();
+
+    // The top-level window titled `title`, once it is shown (nullopt after 10 s); a window
+    // manager's frame around it is looked through.
     std::optional<unsigned long> wait_for_window(const std::string& title);
     // The shown top-level window titled `title`, if there is one now.
     std::optional<unsigned long> find_window(const std::string& title);
     // Asks the window to close, as a window manager does when its close button is clicked.
     void ask_to_close(unsigned long window);
+
+    struct Geometry {
+        int x = 0, y = 0;  // of the top-left corner on the screen
+        int width = 0, height = 0;
+        bool operator==(const Geometry&) const = default;
+    };
+    Geometry geometry(unsigned long window);
 
     struct Picture {
         int width = 0, height = 0;
@@ -47,6 +62,7 @@ public:
 
 private:
     pid_t server_ = -1;
+    pid_t window_manager_ = -1;
     std::string display_;
     std::string why_not_;
     std::string last_error_;

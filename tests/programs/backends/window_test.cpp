@@ -1,14 +1,16 @@
 // The window back-end end to end, on an Xvfb desktop of the test's own: keys typed with
 // xdotool give the same pictures as the scripted machine given the same keys, the window is
 // shaped like the old monitor and letterboxed, closing it ends the program as its quit key
-// would, and without a desktop or a sound device the program says so.
+// would and quickly, and without a desktop or a sound device the program says so in its own
+// words only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "background_program.h"
 #include "program_run.h"
-#include "virtual_desktop.h"
+#include "window_fixture.h"
 
 namespace quillwork::testing {
 namespace {
@@ -17,44 +19,20 @@ using namespace std::chrono_literals;
 
 const std::string probe = QUILLWORK_BACKENDS_PROBE;  // a full path: run_headless takes it as it is
 
-int count_of(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
-class Window : public ::testing::Test {
+class Window : public WindowTest {
 protected:
-    void SetUp() override {
-        if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
-    }
-
     // The probe in a window on the test's desktop.
     std::unique_ptr<ChildProcess> start_probe(Environment extra = {}) {
-        Environment environment = {{"DISPLAY", desktop.display()}, {"WAYLAND_DISPLAY", std::nullopt},
-                                   {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"},
-                                   {"QUILLWORK_DISPLAY", "window"}, {"QUILLWORK_SCREEN", "final.txt"},
-                                   {"QUILLWORK_SPEED", std::nullopt}, {"ASAN_OPTIONS", window_sanitizer_options()}};
-        environment.insert(environment.end(), extra.begin(), extra.end());
-        auto program = std::make_unique<ChildProcess>(launch_in(probe, environment, directory.path()));
-        window = desktop.wait_for_window("probe");
-        return program;
+        extra.emplace_back("QUILLWORK_SCREEN", "final.txt");
+        return start(probe, "probe", extra);
     }
-
-    // Presses F12 and waits until the screenshot is saved: the program has then taken every
-    // key typed before it. The screenshot's bytes.
-    std::string screenshot(const ChildProcess& program) {
-        const int before = count_of(program.error_output(), "screenshot saved as");
-        EXPECT_TRUE(desktop.xdotool(*window, "key F12")) << desktop.last_error();
-        EXPECT_TRUE(eventually([&] { return count_of(program.error_output(), "screenshot saved as") > before; }))
-            << "no screenshot was saved; standard error:\n" << program.error_output();
-        return file_bytes(directory / ("probe-00" + std::to_string(before + 1) + ".png"));
-    }
-
-    VirtualDesktop desktop;
-    TemporaryDirectory directory;
-    std::optional<unsigned long> window;
+    PngImage screenshot(const ChildProcess& program) { return WindowTest::screenshot(program, "probe"); }
 };
+
+// The pixels of a PNG dump of the scripted machine.
+std::vector<std::uint32_t> pixels_of(const RunResult& run, const std::string& name) {
+    return read_png_image(run.directory() / name).pixels;
+}
 
 TEST_F(Window, TypedKeysGiveThePicturesTheScriptedMachineGivesForTheSameKeys) {
     auto program = start_probe({{"QUILLWORK_STATS", "stats.txt"}});
@@ -78,11 +56,11 @@ TEST_F(Window, TypedKeysGiveThePicturesTheScriptedMachineGivesForTheSameKeys) {
     ASSERT_TRUE(desktop.xdotool(*window, "key --delay 15 F11 F11 alt+Return alt+Return")) << desktop.last_error();
     screenshot(*program);
     ASSERT_TRUE(desktop.xdotool(*window, "key --delay 15 Return B")) << desktop.last_error();
-    EXPECT_EQ(screenshot(*program), file_bytes(reference.directory() / "text.png")) << "the echoed key codes differ";
+    EXPECT_EQ(screenshot(*program).pixels, pixels_of(reference, "text.png")) << "the echoed key codes differ";
     ASSERT_TRUE(desktop.xdotool(*window, "key G")) << desktop.last_error();
-    EXPECT_EQ(screenshot(*program), file_bytes(reference.directory() / "graphics.png")) << "the graphics screen differs";
+    EXPECT_EQ(screenshot(*program).pixels, pixels_of(reference, "graphics.png")) << "the graphics screen differs";
     ASSERT_TRUE(desktop.xdotool(*window, "key L x y")) << desktop.last_error();
-    EXPECT_EQ(screenshot(*program), file_bytes(reference.directory() / "line_input.png"))
+    EXPECT_EQ(screenshot(*program).pixels, pixels_of(reference, "line_input.png"))
         << "the line input differs (the blinking cursor must not be part of the picture)";
     ASSERT_TRUE(desktop.xdotool(*window, "key Return Q")) << desktop.last_error();
 
@@ -94,7 +72,7 @@ TEST_F(Window, TypedKeysGiveThePicturesTheScriptedMachineGivesForTheSameKeys) {
     EXPECT_GE(frames, 3u) << "each of the three pictures was presented";
 }
 
-TEST_F(Window, ThePictureFillsA4By3AreaNearestNeighbourAndIsLetterboxedWhenResized) {
+TEST_F(Window, ThePictureFillsA4By3AreaAndIsLetterboxedWhenResized) {
     auto program = start_probe();
     ASSERT_TRUE(window);
     const auto reference = run_headless(probe, "G{shot graphics.txt}Q");
@@ -166,28 +144,83 @@ TEST_F(Window, ClosingTheWindowDuringLineInputEndsTheProgramAtOnce) {
     EXPECT_EQ(final_screen.row_text(2).substr(0, 8), "76 NAME ") << "nothing typed into the line";
 }
 
-TEST_F(Window, WithoutASoundDeviceTheTonesAreSilentAndSaidSoOnce) {
-    auto program = start_probe({{"SDL_AUDIODRIVER", "no-such-driver"}});
+// ALSA asked for a card no machine has, as on a machine without a sound card (CI has none): the
+// library's own lines ("ALSA lib confmisc.c: ... cannot find card") stay off standard error.
+struct SoundCase {
+    const char* what;
+    Environment settings;
+    int silent_lines;  // "the tones are silent"
+};
+
+void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.what; }
+
+class WindowSound : public Window, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(WindowSound, WithoutASoundDeviceTheTonesAreSilentAndSaidSoOnceInTheProgramsWords) {
+    auto program = start_probe(GetParam().settings);
     ASSERT_TRUE(window);
     ASSERT_TRUE(desktop.xdotool(*window, "key B B Q")) << desktop.last_error();
     desktop.ask_to_close(*window);  // the text the probe leaves stays in the window until then
     ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
-    EXPECT_EQ(count_of(program->error_output(), "the tones are silent"), 1) << program->error_output();
+    const std::string said = program->error_output();
+    EXPECT_EQ(count_of(said, "the tones are silent"), GetParam().silent_lines) << said;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << "the sound library's chatter:\n" << said;
+    EXPECT_EQ(count_of(said, "\n"), GetParam().silent_lines) << "nothing but the program's own line:\n" << said;
     EXPECT_EQ(read_dump(directory / "final.txt").row_text(2).substr(0, 9), "66 66 81 ");
 }
 
-TEST_F(Window, TheCreditsBannerStaysInTheWindowUntilAKeyIsPressed) {
-    ChildProcess credits(launch_in(program_path("credits"),
-                                   {{"DISPLAY", desktop.display()}, {"WAYLAND_DISPLAY", std::nullopt},
-                                    {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"},
-                                    {"QUILLWORK_DISPLAY", "window"}, {"ASAN_OPTIONS", window_sanitizer_options()}},
-                                   directory.path()));
-    const auto shown = desktop.wait_for_window("credits");
-    ASSERT_TRUE(shown) << "the banner's window did not appear; standard error:\n" << credits.error_output();
-    EXPECT_FALSE(credits.wait_for_exit(500ms)) << "the window closed before anyone could read the banner";
-    ASSERT_TRUE(desktop.xdotool(*shown, "key space")) << desktop.last_error();
-    EXPECT_EQ(credits.wait_for_exit(10s), 0) << credits.error_output();
+INSTANTIATE_TEST_SUITE_P(Devices, WindowSound,
+                         ::testing::Values(SoundCase{"NoDriver", {{"SDL_AUDIODRIVER", "no-such-driver"}}, 1},
+                                           SoundCase{"AlsaWithoutACard", {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99,0"}}, 1},
+                                           SoundCase{"MutedOpensNoDevice",
+                                                     {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99,0"}, {"QUILLWORK_VOLUME", "0"}}, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Window, TheCreditsBannerStaysInTheWindowUntilAKeyIsPressedAndItsTitleSaysSo) {
+    auto credits = start("credits", "credits: press any key to close");
+    ASSERT_TRUE(window) << "the banner's window did not say it waits for a key; standard error:\n" << credits->error_output();
+    EXPECT_FALSE(credits->wait_for_exit(500ms)) << "the window closed before anyone could read the banner";
+    ASSERT_TRUE(desktop.xdotool(*window, "key space")) << desktop.last_error();
+    EXPECT_EQ(credits->wait_for_exit(10s), 0) << credits->error_output();
 }
+
+// A loose bound, so a busy machine does not fail it: the way out waits for nothing that takes
+// time (the figure measured under load is in docs/display.md).
+struct ExitCase {
+    const char* what;
+    const char* program;
+    const char* start_key;  // before the way out, or none
+    bool close;             // the window closed, else Q
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.what; }
+
+class WindowExit : public WindowTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(WindowExit, TheProgramIsGoneWellUnderASecondAfter) {
+    const ExitCase& c = GetParam();
+    auto program = start(c.program, c.program);
+    ASSERT_TRUE(window) << program->error_output();
+    if (*c.start_key) {
+        ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.start_key)) << desktop.last_error();
+    }
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(desktop.xdotool(*window, "getwindowfocus")) << desktop.last_error();  // focused before the clock starts
+    const auto asked = std::chrono::steady_clock::now();
+    if (c.close)
+        desktop.ask_to_close(*window);
+    else
+        ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
+    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    EXPECT_LT(took, 900ms) << c.program << " lived on after the way out";
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, WindowExit,
+                         ::testing::Values(ExitCase{"TilepadQ", "tilepad", "", false}, ExitCase{"TilepadClosed", "tilepad", "", true},
+                                           ExitCase{"Whirl640AnimatingQ", "whirl640", "x", false},
+                                           ExitCase{"Whirl640AnimatingClosed", "whirl640", "x", true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(WindowWithoutDesktop, EndsAtStartWithAMessageSayingWhatWorks) {
     struct Case {

@@ -1,0 +1,66 @@
+// The scaling arithmetic. A window pixel's centre is mapped into the enlarged picture; sharp
+// scaling mixes the two enlarged pixels around it only where they come from two different
+// picture pixels, so inside a picture pixel every window pixel is that pixel's colour.
+#include "picture_scaling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "screen_state.h"
+
+namespace quillwork {
+
+namespace {
+
+// The 4:3 area, each side as long as the other allows and the window holds.
+PictureArea four_by_three(int window_width, int window_height) {
+    const int width = std::min(window_width, window_height * 4 / 3);
+    const int height = std::min(window_height, window_width * 3 / 4);
+    return {(window_width - width) / 2, (window_height - height) / 2, width, height};
+}
+
+int whole_factor(double wanted, int window_length, int picture_length) {
+    return std::max(1, std::min(static_cast<int>(std::lround(wanted)), window_length / picture_length));
+}
+
+}  // namespace
+
+PictureArea picture_area(int window_width, int window_height, int picture_width, Scaling scaling) {
+    const PictureArea area = four_by_three(window_width, window_height);
+    if (scaling != Scaling::whole || picture_width <= 0) return area;
+    const int across = whole_factor(static_cast<double>(area.width) / picture_width, window_width, picture_width);
+    const int down = whole_factor(static_cast<double>(area.height) / plane_height, window_height, plane_height);
+    const int width = across * picture_width, height = down * plane_height;
+    return {(window_width - width) / 2, (window_height - height) / 2, width, height};
+}
+
+int sharp_prescale(int picture_length, int shown_length) {
+    return std::max(1, (shown_length + picture_length - 1) / picture_length);
+}
+
+std::vector<AxisSample> axis_samples(int picture_length, int shown_length, Scaling scaling) {
+    std::vector<AxisSample> samples(static_cast<std::size_t>(std::max(0, shown_length)));
+    if (picture_length <= 0 || shown_length <= 0) return samples;
+    const int prescale = sharp_prescale(picture_length, shown_length);
+    const int enlarged = prescale * picture_length;
+    for (int i = 0; i < shown_length; ++i) {
+        AxisSample& sample = samples[static_cast<std::size_t>(i)];
+        if (scaling != Scaling::sharp) {  // whole factors divide evenly; nearest takes the pixel under the centre
+            sample.first = static_cast<std::uint16_t>(static_cast<long long>(i) * picture_length / shown_length);
+            continue;
+        }
+        const double at = (i + 0.5) * enlarged / shown_length - 0.5;  // in enlarged pixels
+        const int left = std::clamp(static_cast<int>(std::floor(at)), 0, enlarged - 1);
+        const int right = std::min(left + 1, enlarged - 1);
+        sample.first = static_cast<std::uint16_t>(left / prescale);
+        if (right / prescale == left / prescale || at <= 0) continue;
+        const int weight = static_cast<int>(std::lround((at - left) * 256));
+        if (weight >= 256)
+            sample.first = static_cast<std::uint16_t>(right / prescale);
+        else
+            sample.weight = static_cast<std::uint16_t>(weight);
+    }
+    return samples;
+}
+
+}  // namespace quillwork

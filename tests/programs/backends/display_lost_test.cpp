@@ -1,0 +1,114 @@
+// A display lost under a program (the X server ended, as when an ssh -X session drops): the
+// program ends with a message and status 1, a terminal it used is given back as it was, and
+// tilepad first keeps its picture in a rescue file that loads back into the same picture.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "background_program.h"
+#include "program_run.h"
+#include "tmux_pane.h"
+#include "window_fixture.h"
+
+namespace quillwork::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Each key moves the cursor box, most of them stamping a tile as it goes.
+const char* const drawing_keys[] = {"Right", "Right", "Down", "plus", "Down", "Left", "Tab", "Up"};
+const std::string same_drawing_script = "{right}{right}{down}+{down}{left}{tab}{up}";
+
+// The picture file tilepad saves for the same drawing, and the model box it then shows.
+struct Reference {
+    std::string picture_file;
+    Dump screen;
+};
+Reference reference_drawing() {
+    const auto run = run_headless("tilepad", same_drawing_script + "{wait 1}{shot drawn.txt}Ssaved{enter}Q");
+    EXPECT_EQ(run.status, 0) << run.error_output;
+    return {run.file("saved"), run.shot("drawn.txt")};
+}
+
+// The model box (one pixel a tile) of the editor's screen, row by row.
+std::string model_box(const Dump& screen) {
+    std::string out;
+    for (int y = 151; y < 199; ++y) out += screen.pixel_rows[static_cast<std::size_t>(y)].substr(554, 84) + "\n";
+    return out;
+}
+
+// The rescue file loaded into a fresh editor.
+void expect_loads_back_into(const std::string& rescued, const Reference& reference) {
+    const auto loaded = run_headless("tilepad", "Lrescue-001.pic{enter}{wait 1}{shot loaded.txt}Q", {.files = {{"rescue-001.pic", rescued}}, .environment = {}});
+    ASSERT_EQ(loaded.status, 0) << loaded.error_output;
+    EXPECT_EQ(model_box(loaded.shot("loaded.txt")), model_box(reference.screen)) << "the rescued picture loads back differently";
+}
+
+class DisplayLost : public WindowTest {
+protected:
+    // The window's picture once it has stopped changing.
+    std::vector<std::uint32_t> settled_picture() {
+        std::vector<std::uint32_t> last = desktop.photograph(*window).pixels;
+        eventually([&] {
+            std::this_thread::sleep_for(200ms);
+            auto now = desktop.photograph(*window).pixels;
+            const bool unchanged = now == last;
+            last = std::move(now);
+            return unchanged;
+        });
+        return last;
+    }
+
+    // Types `key` into the window and waits until the picture shows all it did: a key typed
+    // while the editor is still drawing a step would be dropped by the step's own poll.
+    void draw(const std::string& key) {
+        const auto before = settled_picture();
+        ASSERT_TRUE(desktop.xdotool(*window, "key " + key)) << desktop.last_error();
+        ASSERT_TRUE(eventually([&] { return desktop.photograph(*window).pixels != before; })) << key << " changed nothing";
+    }
+};
+
+TEST_F(DisplayLost, UnderTilepadStartedFromATerminalGivesTheTerminalBackAndKeepsThePicture) {
+    if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed (Debian package tmux)";
+    const Reference reference = reference_drawing();
+    // No QUILLWORK_DISPLAY: the text screen on the terminal, the graphics in the window.
+    const std::string command = "stty -g > before; env -u QUILLWORK_DISPLAY DISPLAY=" + desktop.display() +
+                                " XDG_STATE_HOME=" + shell_quoted(directory.path().string()) +
+                                " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()) + " " +
+                                shell_quoted(program_path("tilepad")) +
+                                "; echo $? > status; stty -g > settings && mv settings after; exec sleep 600";
+    TmuxPane pane(command, 100, 30, directory.path());
+    window = desktop.wait_for_window("tilepad");
+    ASSERT_TRUE(window) << "no window for tilepad's graphics:\n" << pane.shown();
+    for (const char* key : drawing_keys) draw(key);
+    settled_picture();
+
+    desktop.end_server();
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / "after"); })) << pane.shown();
+    EXPECT_EQ(std::stoi(file_bytes(directory / "status")), 1);
+    EXPECT_EQ(file_bytes(directory / "after"), file_bytes(directory / "before")) << "stty -g changed";
+    EXPECT_TRUE(pane.cursor().visible) << "the cursor is still hidden";
+    const std::string shown = pane.flat();
+    EXPECT_NE(shown.find("tilepad: the display " + desktop.display() + " is lost"), std::string::npos) << pane.shown();
+    EXPECT_NE(shown.find("the picture is kept in " + (directory / "rescue-001.pic").string()), std::string::npos) << pane.shown();
+
+    ASSERT_TRUE(std::filesystem::exists(directory / "rescue-001.pic"));
+    const std::string rescued = file_bytes(directory / "rescue-001.pic");
+    EXPECT_EQ(rescued, reference.picture_file) << "the rescue file is not the picture file a save writes";
+    expect_loads_back_into(rescued, reference);
+}
+
+TEST_F(DisplayLost, UnderAProgramInTheWindowEndsItWithStatus1AndAMessage) {
+    auto program = start("whirl640", "whirl640");
+    ASSERT_TRUE(window) << program->error_output();
+    ASSERT_TRUE(desktop.xdotool(*window, "key x")) << desktop.last_error();
+    desktop.end_server();
+    ASSERT_EQ(program->wait_for_exit(10s), 1) << program->error_output();
+    const std::string said = program->error_output();
+    EXPECT_EQ(said, "whirl640: the display " + desktop.display() + " is lost (its X connection broke)\n");
+    for (const std::string& name : names_in(directory.path()))
+        EXPECT_FALSE(name.starts_with("rescue")) << name << ": a rescue file for a program that keeps nothing";
+}
+
+}  // namespace
+}  // namespace quillwork::testing

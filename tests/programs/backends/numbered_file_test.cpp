@@ -1,0 +1,104 @@
+// The display's own files and notices: numbered names taken exclusively (two programs saving in
+// one directory at once never write the same file), a failed save removed and said, and the
+// notice laid over the picture's corner without reaching past it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "program_run.h"
+#include "shared/notice.h"
+#include "shared/numbered_file.h"
+
+namespace quillwork {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InDirectory : public ::testing::Test {
+protected:
+    InDirectory() : before_(fs::current_path()) { fs::current_path(directory_.path()); }
+    ~InDirectory() override { fs::current_path(before_); }
+
+    testing::TemporaryDirectory directory_;
+
+private:
+    fs::path before_;
+};
+
+using NumberedFileTest = InDirectory;
+
+TEST_F(NumberedFileTest, TwoProgramsSavingAtOnceNeverShareAName) {
+    constexpr int each = 60;
+    const auto save_many = [](char writer) {
+        for (int i = 0; i < each; ++i) {
+            auto file = create_numbered_file("shot", "png");
+            if (!file) return false;
+            std::fprintf(file->file, "%c%d", writer, i);
+            std::fclose(file->file);
+        }
+        return true;
+    };
+    const pid_t other = ::fork();
+    if (other == 0) ::_exit(save_many('b') ? 0 : 1);
+    EXPECT_TRUE(save_many('a'));
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::set<std::string> contents;
+    for (const std::string& name : testing::names_in(directory_.path())) contents.insert(testing::file_bytes(name));
+    EXPECT_EQ(testing::names_in(directory_.path()).size(), 2u * each);
+    EXPECT_EQ(contents.size(), 2u * each) << "a file was written by both";
+    EXPECT_TRUE(fs::exists("shot-001.png"));
+    EXPECT_TRUE(fs::exists("shot-120.png"));
+}
+
+TEST_F(NumberedFileTest, AFailedSaveIsRemovedAndSaid) {
+    Notice notice("probe");
+    ::testing::internal::CaptureStderr();
+    const bool saved = save_numbered_file(notice, "screenshot", "probe", "png", [](std::FILE* file) {
+        std::fputs("half", file);
+        errno = ENOSPC;
+        return false;
+    });
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(fs::exists("probe-001.png")) << "the half-written file stays behind";
+    EXPECT_EQ(said, "probe: cannot save the screenshot probe-001.png: No space left on device\n");
+    EXPECT_EQ(notice.shown(RealClock::now()), "screenshot not saved: No space left on device");
+}
+
+TEST_F(NumberedFileTest, ASavedFileIsNamedWholeOnStandardErrorAndShortOverThePicture) {
+    Notice notice("probe");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(save_numbered_file(notice, "screenshot", "probe", "png", [](std::FILE* file) { return std::fputs("x", file) >= 0; }));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "probe: screenshot saved as " + fs::absolute("probe-001.png").string() + "\n");
+    EXPECT_EQ(notice.shown(RealClock::now()), "screenshot saved as probe-001.png");
+    EXPECT_EQ(notice.shown(RealClock::now() + std::chrono::seconds(4)), "") << "a notice is shown for a few seconds";
+    EXPECT_EQ(notice.next_change(RealClock::now() + std::chrono::seconds(4)), RealClock::time_point::max());
+}
+
+TEST(DrawNotice, LaysItsBarOverTheBottomLeftCornerOnly) {
+    constexpr std::uint32_t background = 7, ink = 1, paper = 2;
+    for (const int width : {640, 320}) {
+        std::vector<std::uint32_t> colours(640 * 200, background);
+        draw_notice(colours.data(), width, 640, std::string(100, 'W'), ink, paper);  // longer than any picture
+        const int chars = (width - 4) / 8, right = chars * 8 + 4;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const std::uint32_t c = colours[static_cast<std::size_t>(y * 640 + x)];
+                const bool in_bar = y >= 188 && x < right;
+                if (!in_bar) ASSERT_EQ(c, background) << "(" << x << ", " << y << ") outside the bar, width " << width;
+                else ASSERT_TRUE(c == ink || c == paper) << "(" << x << ", " << y << ")";
+            }
+        EXPECT_EQ(colours[188 * 640 + 1], paper) << "a margin of paper";
+        EXPECT_NE(std::count(colours.begin(), colours.end(), ink), 0) << "the letters are drawn";
+    }
+}
+
+}  // namespace
+}  // namespace quillwork

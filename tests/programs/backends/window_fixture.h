@@ -1,0 +1,54 @@
+// What the window's end-to-end tests share: a virtual desktop of the test's own, a directory to
+// run in (which also keeps the window's memory, so no test meets another's window size), the
+// launch of a program in a window there, F12 screenshots taken and read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "virtual_desktop.h"
+
+namespace quillwork::testing {
+
+// A PNG as 0xRRGGBB pixels, with the pixel densities of its pHYs chunk when it has one.
+struct PngImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::optional<std::pair<unsigned, unsigned>> densities;  // across, down
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+// Throws std::runtime_error when the file is not a readable PNG.
+PngImage read_png_image(const std::filesystem::path& path);
+
+// How many times `part` occurs in `text`.
+int count_of(const std::string& text, const std::string& part);
+
+class WindowTest : public ::testing::Test {
+protected:
+    explicit WindowTest(int screen_width = 1280, int screen_height = 1024) : desktop(screen_width, screen_height) {}
+    void SetUp() override;
+
+    // The settings of a program in a window on this desktop, with the window's memory in this
+    // test's directory and a sound device that plays nothing; `extra` comes last and wins.
+    Environment window_environment(const Environment& extra = {}) const;
+    // Starts `program` (a name of the suite or a path) in this test's directory and waits for its
+    // window, titled `title`, which window then holds.
+    std::unique_ptr<ChildProcess> start(const std::string& program, const std::string& title, const Environment& extra = {});
+
+    // Presses F12 and waits until the screenshot is saved (the program has then taken every key
+    // typed before it); the screenshot, named after `stem`.
+    PngImage screenshot(const ChildProcess& program, const std::string& stem);
+
+    VirtualDesktop desktop;
+    TemporaryDirectory directory;
+    std::optional<unsigned long> window;
+};
+
+}  // namespace quillwork::testing
