@@ -16,6 +16,7 @@
 #include "quillwork/keyboard.h"
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
+#include "shared/recording.h"
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
 #include "terminal_keys.h"
@@ -55,10 +56,13 @@ public:
           session_(settings.program_name),
           speaker_(settings),
           graphics_in_window_(settings.graphics_in_window),
-          size_(TerminalSession::size()) {
+          size_(TerminalSession::size()),
+          recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate, &inbox_.notice()}) {
         session_.hold_error_output(true);
+        inbox_.use_recording(recording_);
         if (graphics_in_window_) return;
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
+        records_on_f9_ = abilities.graphics != TerminalGraphics::cells;
         picture_.emplace(abilities, colour_depth_of_environment());
         std::vector<std::string> keys;  // typed while the terminal was asked: keys, in order
         decoder_.feed(abilities.typed, keys);
@@ -108,6 +112,8 @@ public:
     }
 
     void sound(int frequency_hz, std::chrono::nanoseconds length) override { speaker_.play(frequency_hz, length); }
+
+    Recording* recording() override { return &recording_; }
 
     void mode_changed(const Screen& screen) override {
         if (!graphics_in_window_) {
@@ -166,11 +172,14 @@ private:
         notice_terminal_changes();
     }
 
-    // F12 asks for a screenshot, as in the window; every other key goes to the program.
+    // F12 asks for a screenshot, as in the window, and F9 starts or stops a recording where the
+    // terminal shows pixels; every other key goes to the program.
     void take_keys(std::vector<std::string>& keys) {
         for (std::string& key : keys)
             if (key == extended_key(scan_f12))
                 inbox_.request_screenshot();
+            else if (records_on_f9_ && key == extended_key(scan_f9))
+                inbox_.toggle_recording();
             else
                 inbox_.press(std::move(key));
     }
@@ -270,6 +279,8 @@ private:
     bool graphics_in_window_;
     std::optional<TerminalPicture> picture_;  // the graphics screens, when they are on the terminal
     TerminalSize size_;
+    Recording recording_;        // F9's, in the window or in the terminal's pixel modes
+    bool records_on_f9_ = false;  // the terminal shows pixels, so F9 is the recording's key there
     bool terminal_known_ = false;
     std::uint64_t bytes_written_ = 0;
     RealClock::time_point last_byte_{};

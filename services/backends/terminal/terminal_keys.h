@@ -9,8 +9,10 @@
 
 namespace quillwork {
 
-// The PC's scan code of F12, which the terminal back-end takes for a screenshot, as the window does.
+// The PC's scan codes of F12 and F9, which the terminal back-end takes for a screenshot and, in
+// its pixel modes, a recording, as the window does.
 inline constexpr int scan_f12 = 134;
+inline constexpr int scan_f9 = 67;
 
 class TerminalKeyDecoder {
 public:
