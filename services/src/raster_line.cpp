@@ -1,0 +1,264 @@
+// The pixels of a line: every pixel of the whole line that lies on the screen, and no other,
+// so a far-off end point costs nothing extra. The line is walked with its longer axis
+// increasing, cut once to the slices (runs of pixels sharing the other coordinate) on the
+// screen, and set slice by slice with stores whose width is fixed for the whole line. Stores
+// may overlap within a slice but never reach beyond it.
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "raster_ops.h"
+
+namespace quillwork {
+
+namespace {
+
+// Coordinates are held within ±2^30 (whole_number already saturates at ±10^9), which keeps
+// every product below of a coordinate difference and a visible step inside 64 bits.
+constexpr long long coordinate_limit = 1LL << 30;
+
+// a / b and a % b for a >= 0, b > 0. Lines on and near the screen have numbers that fit in
+// 32 bits, whose division takes a fraction of the time of a 64-bit one on many processors.
+struct Division {
+    long long quotient;
+    long long remainder;
+};
+
+Division divide(long long a, long long b) {
+    if (a <= 0xFFFFFFFFLL && b <= 0xFFFFFFFFLL) {
+        const auto small_a = static_cast<std::uint32_t>(a), small_b = static_cast<std::uint32_t>(b);
+        return {small_a / small_b, small_a % small_b};
+    }
+    return {a / b, a % b};
+}
+
+// The line as steps i = 0..run along its longer (major) axis, increasing; the other (minor)
+// coordinate moves by minor_sign at the offset floor((2·i·rise + bias) / (2·run)). A line given
+// from its far end is walked from its near end with the bias one less, so that a tie between
+// two pixels still goes the way it goes from the given first end (away from it).
+struct Path {
+    long long major, minor;  // where step 0 lies
+    long long run, rise;     // run >= rise >= 0, run > 0
+    long long bias;          // run, or run - 1 when walked from the given second end
+    long long minor_sign;    // +1 or -1
+};
+
+// The first step at minor offset k, for 1 <= k <= rise.
+long long first_step_at(const Path& path, long long k) {
+    return divide(2 * k * path.run - path.bias - 1, 2 * path.rise).quotient + 1;
+}
+
+struct StepRange {
+    long long first;
+    long long last;
+    bool empty() const { return first > last; }
+};
+
+// The steps of the path that lie within major 0..major_last and minor 0..minor_last.
+StepRange visible_steps(const Path& path, long long major_last, long long minor_last) {
+    StepRange steps{std::max(0LL, -path.major), std::min(path.run, major_last - path.major)};
+    const long long lowest = std::max(0LL, path.minor_sign > 0 ? -path.minor : path.minor - minor_last);
+    const long long highest = std::min(path.rise, path.minor_sign > 0 ? minor_last - path.minor : path.minor);
+    if (lowest > highest) return {1, 0};
+    if (lowest > 0) steps.first = std::max(steps.first, first_step_at(path, lowest));
+    if (highest < path.rise) steps.last = std::min(steps.last, first_step_at(path, highest + 1) - 1);
+    return steps;
+}
+
+// The colour spread over 16 bytes, the source of every store along a row.
+struct Colour {
+    std::uint8_t bytes[16];
+    explicit Colour(std::uint8_t colour) { std::memset(bytes, colour, sizeof bytes); }
+};
+
+template <int width>
+void store(std::uint8_t* at, const Colour& colour) {
+    std::memcpy(at, colour.bytes, width);
+}
+
+// Sets n >= 1 pixels along a row, as two stores of the widest size that fits (they overlap
+// unless n is that size or twice it).
+void set_row_run(std::uint8_t* at, long long n, const Colour& colour) {
+    if (n > 32) {
+        std::memset(at, colour.bytes[0], static_cast<std::size_t>(n));
+    } else if (n >= 16) {
+        store<16>(at, colour);
+        store<16>(at + n - 16, colour);
+    } else if (n >= 8) {
+        store<8>(at, colour);
+        store<8>(at + n - 8, colour);
+    } else if (n >= 4) {
+        store<4>(at, colour);
+        store<4>(at + n - 4, colour);
+    } else if (n >= 2) {
+        store<2>(at, colour);
+        store<2>(at + n - 2, colour);
+    } else {
+        store<1>(at, colour);
+    }
+}
+
+// Sets n >= 1 pixels down a column.
+void set_column_run(std::uint8_t* at, long long n, std::uint8_t colour) {
+    for (long long i = 0; i < n; ++i) at[i * plane_width] = colour;
+}
+
+// The slices between the first and the last visible one: each `whole` or whole + 1 pixels,
+// the longer one whenever the error, stepped down by `part`, falls below zero (then it gains
+// twice_rise). Run-slice stepping: additions and a conditional move only.
+struct Slices {
+    long long whole;
+    long long part;
+    long long twice_rise;
+    long long error;  // of the first of them, 0 <= error < twice_rise
+    long long count;
+};
+
+// Whole slices along rows, `width` a power of two with width <= whole < 2·width (0: whole >=
+// 64): each slice is set by stores of `width` bytes at both its ends, which cover it.
+// Returns where the slice after them starts.
+template <int width>
+std::uint8_t* row_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t row_step, const Colour& colour) {
+    long long error = slices.error;
+    for (long long left = slices.count; left > 0; --left) {
+        const long long stepped = error - slices.part;
+        const long long longer = stepped < 0 ? 1 : 0;
+        error = stepped < 0 ? stepped + slices.twice_rise : stepped;
+        const long long n = slices.whole + longer;
+        if constexpr (width == 0) {
+            std::memset(at, colour.bytes[0], static_cast<std::size_t>(n));
+        } else if constexpr (width <= 16) {
+            store<width>(at, colour);
+            store<width>(at + n - width, colour);
+        } else {
+            static_assert(width == 32);
+            store<16>(at, colour);
+            store<16>(at + 16, colour);
+            store<16>(at + n - 32, colour);
+            store<16>(at + n - 16, colour);
+        }
+        at += n + row_step;
+    }
+    return at;
+}
+
+// Whole slices down columns of `whole` pixels or one more (whole 0: known only at run time).
+// The last pixel of each slice is set again, or the one below it, so every slice is the same
+// stores. Returns where the slice after them starts.
+template <int whole>
+std::uint8_t* column_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t column_step, std::uint8_t colour) {
+    const long long pixels = whole != 0 ? whole : slices.whole;
+    const std::ptrdiff_t short_step = pixels * plane_width + column_step;
+    const std::ptrdiff_t long_step = short_step + plane_width;
+    long long error = slices.error;
+    for (long long left = slices.count; left > 0; --left) {
+        const long long stepped = error - slices.part;
+        const bool longer = stepped < 0;
+        error = longer ? stepped + slices.twice_rise : stepped;
+        for (long long i = 0; i < pixels; ++i) at[i * plane_width] = colour;
+        at[(pixels - 1) * plane_width + (longer ? plane_width : 0)] = colour;
+        at += longer ? long_step : short_step;
+    }
+    return at;
+}
+
+std::uint8_t* row_slices_of_any_width(std::uint8_t* at, const Slices& slices, std::ptrdiff_t row_step,
+                                      const Colour& colour) {
+    switch (std::bit_width(static_cast<unsigned long long>(slices.whole))) {
+    case 1: return row_slices<1>(at, slices, row_step, colour);
+    case 2: return row_slices<2>(at, slices, row_step, colour);
+    case 3: return row_slices<4>(at, slices, row_step, colour);
+    case 4: return row_slices<8>(at, slices, row_step, colour);
+    case 5: return row_slices<16>(at, slices, row_step, colour);
+    case 6: return row_slices<32>(at, slices, row_step, colour);
+    default: return row_slices<0>(at, slices, row_step, colour);
+    }
+}
+
+std::uint8_t* column_slices_of_any_length(std::uint8_t* at, const Slices& slices, std::ptrdiff_t column_step,
+                                          std::uint8_t colour) {
+    switch (slices.whole) {
+    case 1: return column_slices<1>(at, slices, column_step, colour);
+    case 2: return column_slices<2>(at, slices, column_step, colour);
+    case 3: return column_slices<3>(at, slices, column_step, colour);
+    case 4: return column_slices<4>(at, slices, column_step, colour);
+    default: return column_slices<0>(at, slices, column_step, colour);
+    }
+}
+
+}  // namespace
+
+void raster_line(Screen& screen, long long x1, long long y1, long long x2, long long y2, std::uint8_t colour) {
+    x1 = std::clamp(x1, -coordinate_limit, coordinate_limit);
+    y1 = std::clamp(y1, -coordinate_limit, coordinate_limit);
+    x2 = std::clamp(x2, -coordinate_limit, coordinate_limit);
+    y2 = std::clamp(y2, -coordinate_limit, coordinate_limit);
+    const long long right = screen.pixel_width() - 1;
+    const long long bottom = plane_height - 1;
+    const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    const bool from_second_end = (x_major ? x2 - x1 : y2 - y1) < 0;
+    if (from_second_end) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const long long run = x_major ? x2 - x1 : y2 - y1;
+    if (run == 0) {
+        if (x1 >= 0 && x1 <= right && y1 >= 0 && y1 <= bottom) {
+            screen.row(static_cast<int>(y1))[x1] = colour;
+            ++screen.version;
+        }
+        return;
+    }
+    const long long minor_delta = x_major ? y2 - y1 : x2 - x1;
+    const Path path{x_major ? x1 : y1, x_major ? y1 : x1, run, std::llabs(minor_delta), from_second_end ? run - 1 : run,
+                    minor_delta < 0 ? -1 : 1};
+    const long long major_last = x_major ? right : bottom;
+    const long long minor_last = x_major ? bottom : right;
+    const bool clipped = x1 < 0 || x1 > right || y1 < 0 || y1 > bottom || x2 < 0 || x2 > right || y2 < 0 || y2 > bottom;
+    const StepRange steps = clipped ? visible_steps(path, major_last, minor_last) : StepRange{0, run};
+    if (steps.empty()) return;
+    ++screen.version;
+
+    // The slices of the first and the last visible step, and where the first one starts.
+    const long long twice_run = 2 * run;
+    const long long twice_rise = 2 * path.rise;
+    const Division at_first = clipped ? divide(2 * steps.first * path.rise + path.bias, twice_run) : Division{0, path.bias};
+    const Division at_last = divide(2 * steps.last * path.rise + path.bias, twice_run);
+    const long long major = path.major + steps.first;
+    const long long minor = path.minor + path.minor_sign * at_first.quotient;
+    std::uint8_t* at = screen.pixels.data() + (x_major ? minor * plane_width + major : major * plane_width + minor);
+    const Colour spread(colour);
+    const long long slice_count = at_last.quotient - at_first.quotient + 1;
+    if (slice_count == 1) {
+        if (x_major)
+            set_row_run(at, steps.last - steps.first + 1, spread);
+        else
+            set_column_run(at, steps.last - steps.first + 1, colour);
+        return;
+    }
+
+    // The first slice from the first visible step, the whole slices, the last slice up to the
+    // last visible step.
+    const long long first_length = divide(twice_run - at_first.remainder + twice_rise - 1, twice_rise).quotient;
+    const long long last_length = at_last.remainder / twice_rise + 1;
+    const Division per_slice = divide(twice_run, twice_rise);
+    const Slices slices{per_slice.quotient, per_slice.remainder, twice_rise,
+                        first_length * twice_rise + at_first.remainder - twice_run, slice_count - 2};
+    if (x_major) {
+        const std::ptrdiff_t row_step = path.minor_sign * plane_width;
+        set_row_run(at, first_length, spread);
+        at = row_slices_of_any_width(at + first_length + row_step, slices, row_step, spread);
+        set_row_run(at, last_length, spread);
+    } else {
+        const std::ptrdiff_t column_step = path.minor_sign;
+        set_column_run(at, first_length, colour);
+        at = column_slices_of_any_length(at + first_length * plane_width + column_step, slices, column_step, colour);
+        set_column_run(at, last_length, colour);
+    }
+}
+
+}  // namespace quillwork
