@@ -2,6 +2,7 @@
 // random walk, so a fill must wind through every corridor.
 #include "fixtures.h"
 
+#include <cmath>
 #include <fstream>
 #include <random>
 
@@ -18,6 +19,26 @@ const std::vector<Line>& random_lines() {
         for (Line& line : made) line = {across(random), down(random), across(random), down(random)};
         return made;
     }();
+    return lines;
+}
+
+const std::vector<Line>& sloped_lines(const SlopeClass& slope_class) {
+    static std::array<std::vector<Line>, slope_classes.size()> made;
+    std::vector<Line>& lines = made[static_cast<std::size_t>(&slope_class - slope_classes.data())];
+    if (!lines.empty()) return lines;
+    std::mt19937 random(20261231);
+    std::uniform_int_distribution<int> length(100, slope_class.x_major ? 280 : 199), sign(0, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const int along = length(random);
+        const int across = static_cast<int>(std::lround(along * slope_class.slope));
+        const int dx = slope_class.x_major ? along : across, dy = slope_class.x_major ? across : along;
+        const int x1 = std::uniform_int_distribution<int>(0, 639 - dx)(random);
+        const int y1 = std::uniform_int_distribution<int>(0, 199 - dy)(random);
+        Line line{x1, y1, x1 + dx, y1 + dy};
+        if (sign(random)) std::swap(line.y1, line.y2);  // rising or falling
+        if (sign(random)) line = {line.x2, line.y2, line.x1, line.y1};  // given from either end
+        lines.push_back(line);
+    }
     return lines;
 }
 

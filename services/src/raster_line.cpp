@@ -58,18 +58,55 @@ struct StepRange {
     bool empty() const { return first > last; }
 };
 
-// The steps of the path that lie within major 0..major_last and minor 0..minor_last.
-StepRange visible_steps(const Path& path, long long major_last, long long minor_last) {
-    StepRange steps{std::max(0LL, -path.major), std::min(path.run, major_last - path.major)};
+// The visible steps of a path and the offsets of the slices they lie in; the remainder of
+// the first step's offset division, 2·first·rise + bias - 2·run·first_slice, starts the walk.
+struct VisiblePart {
+    StepRange steps;
+    long long first_slice, last_slice;
+    long long first_remainder;
+};
+
+// The steps of the path that lie within major 0..major_last and minor 0..minor_last. Where
+// the minor clip sets an end, its slice is the clip's own; only a major clip needs a division.
+VisiblePart visible_part(const Path& path, long long major_last, long long minor_last) {
+    VisiblePart part{{std::max(0LL, -path.major), std::min(path.run, major_last - path.major)}, 0, path.rise, 0};
+    StepRange& steps = part.steps;
     const long long lowest = std::max(0LL, path.minor_sign > 0 ? -path.minor : path.minor - minor_last);
     const long long highest = std::min(path.rise, path.minor_sign > 0 ? minor_last - path.minor : path.minor);
-    if (lowest > highest) return {1, 0};
-    if (lowest > 0) steps.first = std::max(steps.first, first_step_at(path, lowest));
-    if (highest < path.rise) steps.last = std::min(steps.last, first_step_at(path, highest + 1) - 1);
-    return steps;
+    if (lowest > highest) return {{1, 0}, 0, 0, 0};
+    bool first_known = steps.first == 0;
+    if (lowest > 0) {
+        const long long at_lowest = first_step_at(path, lowest);
+        if (at_lowest >= steps.first) {
+            steps.first = at_lowest;
+            part.first_slice = lowest;
+            first_known = true;
+        }
+    }
+    bool last_known = steps.last == path.run;
+    if (highest < path.rise) {
+        const long long before_next = first_step_at(path, highest + 1) - 1;
+        if (before_next <= steps.last) {
+            steps.last = before_next;
+            part.last_slice = highest;
+            last_known = true;
+        }
+    }
+    if (steps.empty()) return part;
+    const long long twice_run = 2 * path.run;
+    if (first_known)
+        part.first_remainder = 2 * steps.first * path.rise + path.bias - part.first_slice * twice_run;
+    else {
+        const Division at_first = divide(2 * steps.first * path.rise + path.bias, twice_run);
+        part.first_slice = at_first.quotient;
+        part.first_remainder = at_first.remainder;
+    }
+    if (!last_known) part.last_slice = divide(2 * steps.last * path.rise + path.bias, twice_run).quotient;
+    return part;
 }
 
-// The colour spread over 16 bytes, the source of every store along a row.
+// The colour in every byte of a 16-byte block, the source of every store along a row. Made
+// where it is used, so that it stays in registers.
 struct Colour {
     std::uint8_t bytes[16];
     explicit Colour(std::uint8_t colour) { std::memset(bytes, colour, sizeof bytes); }
@@ -82,9 +119,10 @@ void store(std::uint8_t* at, const Colour& colour) {
 
 // Sets n >= 1 pixels along a row, as two stores of the widest size that fits (they overlap
 // unless n is that size or twice it).
-void set_row_run(std::uint8_t* at, long long n, const Colour& colour) {
+void set_row_run(std::uint8_t* at, long long n, std::uint8_t colour_number) {
+    const Colour colour(colour_number);
     if (n > 32) {
-        std::memset(at, colour.bytes[0], static_cast<std::size_t>(n));
+        std::memset(at, colour_number, static_cast<std::size_t>(n));
     } else if (n >= 16) {
         store<16>(at, colour);
         store<16>(at + n - 16, colour);
@@ -122,7 +160,8 @@ struct Slices {
 // 64): each slice is set by stores of `width` bytes at both its ends, which cover it.
 // Returns where the slice after them starts.
 template <int width>
-std::uint8_t* row_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t row_step, const Colour& colour) {
+std::uint8_t* row_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t row_step, std::uint8_t colour_number) {
+    const Colour colour(colour_number);
     long long error = slices.error;
     for (long long left = slices.count; left > 0; --left) {
         const long long stepped = error - slices.part;
@@ -130,7 +169,7 @@ std::uint8_t* row_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t row_ste
         error = stepped < 0 ? stepped + slices.twice_rise : stepped;
         const long long n = slices.whole + longer;
         if constexpr (width == 0) {
-            std::memset(at, colour.bytes[0], static_cast<std::size_t>(n));
+            std::memset(at, colour_number, static_cast<std::size_t>(n));
         } else if constexpr (width <= 16) {
             store<width>(at, colour);
             store<width>(at + n - width, colour);
@@ -153,21 +192,20 @@ template <int whole>
 std::uint8_t* column_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t column_step, std::uint8_t colour) {
     const long long pixels = whole != 0 ? whole : slices.whole;
     const std::ptrdiff_t short_step = pixels * plane_width + column_step;
-    const std::ptrdiff_t long_step = short_step + plane_width;
     long long error = slices.error;
     for (long long left = slices.count; left > 0; --left) {
         const long long stepped = error - slices.part;
-        const bool longer = stepped < 0;
-        error = longer ? stepped + slices.twice_rise : stepped;
+        const long long longer = stepped < 0 ? 1 : 0;
+        error = stepped < 0 ? stepped + slices.twice_rise : stepped;
         for (long long i = 0; i < pixels; ++i) at[i * plane_width] = colour;
-        at[(pixels - 1) * plane_width + (longer ? plane_width : 0)] = colour;
-        at += longer ? long_step : short_step;
+        at[(pixels - 1 + longer) * plane_width] = colour;
+        at += short_step + longer * plane_width;
     }
     return at;
 }
 
 std::uint8_t* row_slices_of_any_width(std::uint8_t* at, const Slices& slices, std::ptrdiff_t row_step,
-                                      const Colour& colour) {
+                                      std::uint8_t colour) {
     switch (std::bit_width(static_cast<unsigned long long>(slices.whole))) {
     case 1: return row_slices<1>(at, slices, row_step, colour);
     case 2: return row_slices<2>(at, slices, row_step, colour);
@@ -200,64 +238,64 @@ void raster_line(Screen& screen, long long x1, long long y1, long long x2, long 
     const long long right = screen.pixel_width() - 1;
     const long long bottom = plane_height - 1;
     const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-    const bool from_second_end = (x_major ? x2 - x1 : y2 - y1) < 0;
-    if (from_second_end) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    const long long run = x_major ? x2 - x1 : y2 - y1;
-    if (run == 0) {
+    long long major1 = x_major ? x1 : y1, minor1 = x_major ? y1 : x1;
+    long long major2 = x_major ? x2 : y2, minor2 = x_major ? y2 : x2;
+    // Walked from the end with the smaller major coordinate; the swap by mask, as lines come
+    // from either end equally often and a branch on it would be guessed wrong half the time.
+    const long long swap = major2 < major1 ? -1 : 0;
+    const long long major_swap = (major1 ^ major2) & swap, minor_swap = (minor1 ^ minor2) & swap;
+    major1 ^= major_swap;
+    major2 ^= major_swap;
+    minor1 ^= minor_swap;
+    minor2 ^= minor_swap;
+    const Path path{major1, minor1, major2 - major1, std::llabs(minor2 - minor1), major2 - major1 + swap,
+                    minor2 < minor1 ? -1 : 1};
+    if (path.run == 0) {
         if (x1 >= 0 && x1 <= right && y1 >= 0 && y1 <= bottom) {
             screen.row(static_cast<int>(y1))[x1] = colour;
             ++screen.version;
         }
         return;
     }
-    const long long minor_delta = x_major ? y2 - y1 : x2 - x1;
-    const Path path{x_major ? x1 : y1, x_major ? y1 : x1, run, std::llabs(minor_delta), from_second_end ? run - 1 : run,
-                    minor_delta < 0 ? -1 : 1};
-    const long long major_last = x_major ? right : bottom;
-    const long long minor_last = x_major ? bottom : right;
     const bool clipped = x1 < 0 || x1 > right || y1 < 0 || y1 > bottom || x2 < 0 || x2 > right || y2 < 0 || y2 > bottom;
-    const StepRange steps = clipped ? visible_steps(path, major_last, minor_last) : StepRange{0, run};
-    if (steps.empty()) return;
+    const VisiblePart part = clipped ? visible_part(path, x_major ? right : bottom, x_major ? bottom : right)
+                                     : VisiblePart{{0, path.run}, 0, path.rise, path.bias};
+    if (part.steps.empty()) return;
     ++screen.version;
 
-    // The slices of the first and the last visible step, and where the first one starts.
-    const long long twice_run = 2 * run;
-    const long long twice_rise = 2 * path.rise;
-    const Division at_first = clipped ? divide(2 * steps.first * path.rise + path.bias, twice_run) : Division{0, path.bias};
-    const Division at_last = divide(2 * steps.last * path.rise + path.bias, twice_run);
-    const long long major = path.major + steps.first;
-    const long long minor = path.minor + path.minor_sign * at_first.quotient;
-    std::uint8_t* at = screen.pixels.data() + (x_major ? minor * plane_width + major : major * plane_width + minor);
-    const Colour spread(colour);
-    const long long slice_count = at_last.quotient - at_first.quotient + 1;
-    if (slice_count == 1) {
+    const auto address = [&](long long step, long long slice) {
+        const long long major = path.major + step, minor = path.minor + path.minor_sign * slice;
+        return screen.pixels.data() + (x_major ? minor * plane_width + major : major * plane_width + minor);
+    };
+    std::uint8_t* at = address(part.steps.first, part.first_slice);
+    std::uint8_t* const last_at = address(part.steps.last, part.last_slice);
+    if (part.first_slice == part.last_slice) {
         if (x_major)
-            set_row_run(at, steps.last - steps.first + 1, spread);
+            set_row_run(at, last_at - at + 1, colour);
         else
-            set_column_run(at, steps.last - steps.first + 1, colour);
+            set_column_run(at, part.steps.last - part.steps.first + 1, colour);
         return;
     }
 
     // The first slice from the first visible step, the whole slices, the last slice up to the
     // last visible step.
-    const long long first_length = divide(twice_run - at_first.remainder + twice_rise - 1, twice_rise).quotient;
-    const long long last_length = at_last.remainder / twice_rise + 1;
+    const long long twice_run = 2 * path.run;
+    const long long twice_rise = 2 * path.rise;
+    const long long first_length = divide(twice_run - part.first_remainder + twice_rise - 1, twice_rise).quotient;
     const Division per_slice = divide(twice_run, twice_rise);
     const Slices slices{per_slice.quotient, per_slice.remainder, twice_rise,
-                        first_length * twice_rise + at_first.remainder - twice_run, slice_count - 2};
+                        first_length * twice_rise + part.first_remainder - twice_run,
+                        part.last_slice - part.first_slice - 1};
     if (x_major) {
         const std::ptrdiff_t row_step = path.minor_sign * plane_width;
-        set_row_run(at, first_length, spread);
-        at = row_slices_of_any_width(at + first_length + row_step, slices, row_step, spread);
-        set_row_run(at, last_length, spread);
+        set_row_run(at, first_length, colour);
+        at = row_slices_of_any_width(at + first_length + row_step, slices, row_step, colour);
+        set_row_run(at, last_at - at + 1, colour);
     } else {
         const std::ptrdiff_t column_step = path.minor_sign;
         set_column_run(at, first_length, colour);
         at = column_slices_of_any_length(at + first_length * plane_width + column_step, slices, column_step, colour);
-        set_column_run(at, last_length, colour);
+        set_column_run(at, (last_at - at) / plane_width + 1, colour);
     }
 }
 
