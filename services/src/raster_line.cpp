@@ -58,22 +58,20 @@ struct StepRange {
     bool empty() const { return first > last; }
 };
 
-// The visible steps of a path and the offsets of the slices they lie in; the remainder of
-// the first step's offset division, 2·first·rise + bias - 2·run·first_slice, starts the walk.
+// The visible steps of a path and the minor offsets of the first and the last.
 struct VisiblePart {
     StepRange steps;
     long long first_slice, last_slice;
-    long long first_remainder;
 };
 
 // The steps of the path that lie within major 0..major_last and minor 0..minor_last. Where
 // the minor clip sets an end, its slice is the clip's own; only a major clip needs a division.
 VisiblePart visible_part(const Path& path, long long major_last, long long minor_last) {
-    VisiblePart part{{std::max(0LL, -path.major), std::min(path.run, major_last - path.major)}, 0, path.rise, 0};
+    VisiblePart part{{std::max(0LL, -path.major), std::min(path.run, major_last - path.major)}, 0, path.rise};
     StepRange& steps = part.steps;
     const long long lowest = std::max(0LL, path.minor_sign > 0 ? -path.minor : path.minor - minor_last);
     const long long highest = std::min(path.rise, path.minor_sign > 0 ? minor_last - path.minor : path.minor);
-    if (lowest > highest) return {{1, 0}, 0, 0, 0};
+    if (lowest > highest) return {{1, 0}, 0, 0};
     bool first_known = steps.first == 0;
     if (lowest > 0) {
         const long long at_lowest = first_step_at(path, lowest);
@@ -93,15 +91,8 @@ VisiblePart visible_part(const Path& path, long long major_last, long long minor
         }
     }
     if (steps.empty()) return part;
-    const long long twice_run = 2 * path.run;
-    if (first_known)
-        part.first_remainder = 2 * steps.first * path.rise + path.bias - part.first_slice * twice_run;
-    else {
-        const Division at_first = divide(2 * steps.first * path.rise + path.bias, twice_run);
-        part.first_slice = at_first.quotient;
-        part.first_remainder = at_first.remainder;
-    }
-    if (!last_known) part.last_slice = divide(2 * steps.last * path.rise + path.bias, twice_run).quotient;
+    if (!first_known) part.first_slice = divide(2 * steps.first * path.rise + path.bias, 2 * path.run).quotient;
+    if (!last_known) part.last_slice = divide(2 * steps.last * path.rise + path.bias, 2 * path.run).quotient;
     return part;
 }
 
@@ -140,9 +131,9 @@ void set_row_run(std::uint8_t* at, long long n, std::uint8_t colour_number) {
     }
 }
 
-// Sets n >= 1 pixels down a column.
-void set_column_run(std::uint8_t* at, long long n, std::uint8_t colour) {
-    for (long long i = 0; i < n; ++i) at[i * plane_width] = colour;
+// Sets n >= 1 pixels `along` apart (down a column, or along a diagonal).
+void set_strided_run(std::uint8_t* at, long long n, std::ptrdiff_t along, std::uint8_t colour) {
+    for (long long i = 0; i < n; ++i) at[i * along] = colour;
 }
 
 // The slices between the first and the last visible one: each `whole` or whole + 1 pixels,
@@ -185,21 +176,25 @@ std::uint8_t* row_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t row_ste
     return at;
 }
 
-// Whole slices down columns of `whole` pixels or one more (whole 0: known only at run time).
-// The last pixel of each slice is set again, or the one below it, so every slice is the same
-// stores. Returns where the slice after them starts.
-template <int whole>
-std::uint8_t* column_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t column_step, std::uint8_t colour) {
+// Whole slices of pixels `along` apart (down columns or diagonals), each `whole` pixels or
+// one more (whole 0: known only at run time); `column` says along is plane_width, known at
+// compile time. The last pixel of each slice is set again, or the one after it, so every
+// slice is the same stores. Returns where the slice after them starts.
+template <int whole, bool column>
+std::uint8_t* strided_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t along_at_run_time, std::ptrdiff_t between,
+                             std::uint8_t colour) {
+    const std::ptrdiff_t along = column ? plane_width : along_at_run_time;
     const long long pixels = whole != 0 ? whole : slices.whole;
-    const std::ptrdiff_t short_step = pixels * plane_width + column_step;
+    const std::ptrdiff_t short_step = pixels * along + between;
+    const std::ptrdiff_t last_pixel = (pixels - 1) * along;
     long long error = slices.error;
     for (long long left = slices.count; left > 0; --left) {
         const long long stepped = error - slices.part;
-        const long long longer = stepped < 0 ? 1 : 0;
+        const std::ptrdiff_t extra = stepped < 0 ? along : 0;
         error = stepped < 0 ? stepped + slices.twice_rise : stepped;
-        for (long long i = 0; i < pixels; ++i) at[i * plane_width] = colour;
-        at[(pixels - 1 + longer) * plane_width] = colour;
-        at += short_step + longer * plane_width;
+        for (long long i = 0; i < pixels; ++i) at[i * along] = colour;
+        at[last_pixel + extra] = colour;
+        at += short_step + extra;
     }
     return at;
 }
@@ -217,14 +212,14 @@ std::uint8_t* row_slices_of_any_width(std::uint8_t* at, const Slices& slices, st
     }
 }
 
-std::uint8_t* column_slices_of_any_length(std::uint8_t* at, const Slices& slices, std::ptrdiff_t column_step,
-                                          std::uint8_t colour) {
+template <bool column>
+std::uint8_t* strided_slices_of_any_length(std::uint8_t* at, const Slices& slices, std::ptrdiff_t along,
+                                           std::ptrdiff_t between, std::uint8_t colour) {
     switch (slices.whole) {
-    case 1: return column_slices<1>(at, slices, column_step, colour);
-    case 2: return column_slices<2>(at, slices, column_step, colour);
-    case 3: return column_slices<3>(at, slices, column_step, colour);
-    case 4: return column_slices<4>(at, slices, column_step, colour);
-    default: return column_slices<0>(at, slices, column_step, colour);
+    case 2: return strided_slices<2, column>(at, slices, along, between, colour);
+    case 3: return strided_slices<3, column>(at, slices, along, between, colour);
+    case 4: return strided_slices<4, column>(at, slices, along, between, colour);
+    default: return strided_slices<0, column>(at, slices, along, between, colour);
     }
 }
 
@@ -259,7 +254,7 @@ void raster_line(Screen& screen, long long x1, long long y1, long long x2, long 
     }
     const bool clipped = x1 < 0 || x1 > right || y1 < 0 || y1 > bottom || x2 < 0 || x2 > right || y2 < 0 || y2 > bottom;
     const VisiblePart part = clipped ? visible_part(path, x_major ? right : bottom, x_major ? bottom : right)
-                                     : VisiblePart{{0, path.run}, 0, path.rise, path.bias};
+                                     : VisiblePart{{0, path.run}, 0, path.rise};
     if (part.steps.empty()) return;
     ++screen.version;
 
@@ -269,33 +264,49 @@ void raster_line(Screen& screen, long long x1, long long y1, long long x2, long 
     };
     std::uint8_t* at = address(part.steps.first, part.first_slice);
     std::uint8_t* const last_at = address(part.steps.last, part.last_slice);
-    if (part.first_slice == part.last_slice) {
-        if (x_major)
+    const std::ptrdiff_t major_stride = x_major ? 1 : plane_width;
+    const std::ptrdiff_t minor_stride = path.minor_sign * (x_major ? plane_width : 1);
+
+    // The slices to walk: runs along the major axis, or for lines steeper than one in two,
+    // runs along the diagonal: the same walk on the path sheared by its major offset, whose
+    // offset i - offset(i) = floor((2·i·(run - rise) + 2·run - 1 - bias) / (2·run)) has the
+    // same form, with a rise below half the run, so its slices are two pixels or longer.
+    const bool diagonal = 2 * path.rise > path.run;
+    const long long rise = diagonal ? path.run - path.rise : path.rise;
+    const long long bias = diagonal ? 2 * path.run - 1 - path.bias : path.bias;
+    const long long first_slice = diagonal ? part.steps.first - part.first_slice : part.first_slice;
+    const long long last_slice = diagonal ? part.steps.last - part.last_slice : part.last_slice;
+    const std::ptrdiff_t along = diagonal ? major_stride + minor_stride : major_stride;
+    const std::ptrdiff_t between = diagonal ? -minor_stride : minor_stride;
+    if (first_slice == last_slice) {
+        if (along == 1)
             set_row_run(at, last_at - at + 1, colour);
         else
-            set_column_run(at, part.steps.last - part.steps.first + 1, colour);
+            set_strided_run(at, part.steps.last - part.steps.first + 1, along, colour);
         return;
     }
 
     // The first slice from the first visible step, the whole slices, the last slice up to the
     // last visible step.
     const long long twice_run = 2 * path.run;
-    const long long twice_rise = 2 * path.rise;
-    const long long first_length = divide(twice_run - part.first_remainder + twice_rise - 1, twice_rise).quotient;
+    const long long twice_rise = 2 * rise;
+    const long long first_remainder = 2 * part.steps.first * rise + bias - first_slice * twice_run;
+    const long long first_length = divide(twice_run - first_remainder + twice_rise - 1, twice_rise).quotient;
     const Division per_slice = divide(twice_run, twice_rise);
     const Slices slices{per_slice.quotient, per_slice.remainder, twice_rise,
-                        first_length * twice_rise + part.first_remainder - twice_run,
-                        part.last_slice - part.first_slice - 1};
-    if (x_major) {
-        const std::ptrdiff_t row_step = path.minor_sign * plane_width;
+                        first_length * twice_rise + first_remainder - twice_run, last_slice - first_slice - 1};
+    if (along == 1) {
         set_row_run(at, first_length, colour);
-        at = row_slices_of_any_width(at + first_length + row_step, slices, row_step, colour);
+        at = row_slices_of_any_width(at + first_length + between, slices, between, colour);
         set_row_run(at, last_at - at + 1, colour);
     } else {
-        const std::ptrdiff_t column_step = path.minor_sign;
-        set_column_run(at, first_length, colour);
-        at = column_slices_of_any_length(at + first_length * plane_width + column_step, slices, column_step, colour);
-        set_column_run(at, (last_at - at) / plane_width + 1, colour);
+        const long long last_remainder = 2 * part.steps.last * rise + bias - last_slice * twice_run;
+        const long long last_length = divide(last_remainder, twice_rise).quotient + 1;
+        set_strided_run(at, first_length, along, colour);
+        at += first_length * along + between;
+        at = diagonal ? strided_slices_of_any_length<false>(at, slices, along, between, colour)
+                      : strided_slices_of_any_length<true>(at, slices, along, between, colour);
+        set_strided_run(at, last_length, along, colour);
     }
 }
 
