@@ -14,6 +14,7 @@
 #include <string>
 
 #include "backend.h"
+#include "fill_scratch.h"
 #include "screen_state.h"
 #include "text_file.h"
 
@@ -58,6 +59,7 @@ public:
     std::uint32_t random_state = 0x050000;
     int startup_mode = 0;
     int startup_columns = 80;
+    FillScratch fill_scratch;  // fill_area's storage, kept from one fill to the next
 
     Backend& backend() { return *backend_; }
     const MachineSettings& settings() const { return settings_; }
