@@ -2,6 +2,7 @@
 // random walk, so a fill must wind through every corridor.
 #include "fixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -47,9 +48,16 @@ long long visible_pixels(const std::vector<Line>& lines) {
     Screen screen;
     screen.mode = 2;
     for (const Line& line : lines) {
-        screen.pixels.fill(0);
         raster_line(screen, line.x1, line.y1, line.x2, line.y2, 1);
-        for (const std::uint8_t pixel : screen.pixels) count += pixel;
+        // A line sets pixels only within the rectangle its ends span: counted there, and
+        // that rectangle cleared again for the next line.
+        const int left = std::max(0, std::min(line.x1, line.x2)), right = std::min(plane_width - 1, std::max(line.x1, line.x2));
+        const int top = std::max(0, std::min(line.y1, line.y2)), bottom = std::min(plane_height - 1, std::max(line.y1, line.y2));
+        for (int y = top; y <= bottom && left <= right; ++y) {
+            std::uint8_t* row = screen.row(y) + left;
+            count += std::count(row, row + (right - left + 1), 1);
+            std::fill(row, row + (right - left + 1), 0);
+        }
     }
     return count;
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,8 +79,11 @@ const bool sloped_registered = [] {
     for (const SlopeClass& slope_class : slope_classes) {
         const auto bench = [&slope_class](auto draw) {
             return [&slope_class, draw](benchmark::State& state) {
+                static std::array<long long, slope_classes.size()> pixels{};  // counted once a class
+                long long& counted = pixels[static_cast<std::size_t>(&slope_class - slope_classes.data())];
                 const std::vector<Line>& lines = sloped_lines(slope_class);
-                draw(state, lines, visible_pixels(lines));
+                if (counted == 0) counted = visible_pixels(lines);
+                draw(state, lines, counted);
             };
         };
         const std::string name = slope_class.name;
