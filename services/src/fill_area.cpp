@@ -83,7 +83,7 @@ public:
     // finds every mark.
     const std::vector<Span>& find(int x, int y) {
         seeds_.clear();
-        seeds_.push_back({x, y, x - 1, {y, 1, 0}});
+        seeds_.push_back({x, y, x - 1, -1});
         while (!seeds_.empty()) {
             const Seed seed = seeds_.back();
             seeds_.pop_back();
@@ -91,17 +91,18 @@ public:
             const int left = border_before(seed.y, seed.x) + 1;
             const int right = border_from(seed.y, seed.open_to + 1, width_ - 1) - 1;
             const Span span{seed.y, left, right};
+            const int found = static_cast<int>(spans_.size());
             spans_.push_back(span);
             marks_.set(span);
             // The row the seed came from is all marked under its parent span: only the parts
             // this span reaches beyond it are looked at there again.
-            const Span& parent = seed.parent;
+            const Span parent = seed.parent >= 0 ? spans_[static_cast<std::size_t>(seed.parent)] : Span{-1, 1, 0};
             const auto seed_neighbour = [&](int next) {
                 if (next == parent.y) {
-                    if (left < parent.left) seed_row(next, left, std::min(right, parent.left - 1), span);
-                    if (right > parent.right) seed_row(next, std::max(left, parent.right + 1), right, span);
+                    if (left < parent.left) seed_row(next, left, std::min(right, parent.left - 1), found);
+                    if (right > parent.right) seed_row(next, std::max(left, parent.right + 1), right, found);
                 } else {
-                    seed_row(next, left, right, span);
+                    seed_row(next, left, right, found);
                 }
             };
             if (seed.y > 0) seed_neighbour(seed.y - 1);
@@ -161,7 +162,7 @@ private:
     // One seed for each run of open pixels of row y within [left, right] that is not marked
     // yet, with how far the run is known open. Marks always cover whole runs, so a run's first
     // pixel tells for all of it.
-    void seed_row(int y, int left, int right, const Span& parent) {
+    void seed_row(int y, int left, int right, int parent) {
         const std::uint8_t* row = screen_.row(y);
         for (int x = left; x <= right;) {
             while (x <= right && row[x] == border_) ++x;

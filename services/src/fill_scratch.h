@@ -22,7 +22,7 @@ struct FillSeed {
     int x;
     int y;
     int open_to;      // the run from x is open up to here at least (x - 1: not looked at yet)
-    FillSpan parent;  // the span whose row-neighbour this seed is (y: a row no seed comes from)
+    int parent;       // the span (in spans) whose row-neighbour this seed is; -1 for none
 };
 
 struct FillScratch {
