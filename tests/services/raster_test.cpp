@@ -140,6 +140,39 @@ TEST_F(Raster, TheLineLoopSetsWhatAPlainBresenhamWalkSets) {
     }
 }
 
+TEST_F(Raster, EndPointsNearTheCoordinateLimits) {
+    // Too long for a walk step by step: lines whose visible pixels are known exactly, among
+    // them a slope of one half whose ties go away from the first end even a billion away.
+    set_screen_mode(2);
+    const long long billion = 1'000'000'000, beyond = 1LL << 40;  // the latter is held at 2^30
+    const auto pixels_where = [](auto wanted) {
+        PixelSet pixels;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (wanted(x, y)) pixels.insert({x, y});
+        return pixels;
+    };
+    const struct {
+        long long x1, y1, x2, y2;
+        PixelSet expected;
+    } cases[] = {
+        {-billion, 100, billion, 100, pixels_where([](int, int y) { return y == 100; })},
+        {-beyond, 50, beyond, 50, pixels_where([](int, int y) { return y == 50; })},
+        {100, billion, 100, -billion, pixels_where([](int x, int) { return x == 100; })},
+        {-billion, -billion, billion, billion, pixels_where([](int x, int y) { return x == y; })},
+        {639 + billion, -billion, 639 - billion, billion, pixels_where([](int x, int y) { return x + y == 639; })},
+        {-4 * billion / 10, -2 * billion / 10, 4 * billion / 10, 2 * billion / 10,
+         pixels_where([](int x, int y) { return y == (x + 1) / 2; })},
+        {4 * billion / 10, 2 * billion / 10, -4 * billion / 10, -2 * billion / 10,
+         pixels_where([](int x, int y) { return y == x / 2; })},
+    };
+    for (const auto& c : cases) {
+        clear_screen();
+        raster_line(screen(), c.x1, c.y1, c.x2, c.y2, 1);
+        EXPECT_EQ(lit(), c.expected) << "(" << c.x1 << ", " << c.y1 << ")-(" << c.x2 << ", " << c.y2 << ")";
+    }
+}
+
 TEST_F(Raster, LineEdgeCases) {
     set_screen_mode(1);
     const struct {
