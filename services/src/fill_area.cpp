@@ -42,10 +42,11 @@ public:
         words[last] |= to_right;
     }
 
-    // Once the search is over: the whole words the span lies in, other spans' bits with them.
-    void clear_around(const FillSpan& span) {
+    // Once the search is over: the marks of the span's whole row, other spans' with them
+    // (one fixed block of stores).
+    void clear_row_of(const FillSpan& span) {
         std::uint64_t* words = row(span.y);
-        for (int word = span.left >> 6; word <= span.right >> 6; ++word) words[word] = 0;
+        for (int word = 0; word < FillScratch::mark_words_per_row; ++word) words[word] = 0;
     }
 
 private:
@@ -63,7 +64,7 @@ public:
     }
     ~RegionMarks() {
         Marks marks(scratch_.marks.data());
-        for (const FillSpan& span : scratch_.spans) marks.clear_around(span);
+        for (const FillSpan& span : scratch_.spans) marks.clear_row_of(span);
         scratch_.spans.clear();
     }
     RegionMarks(const RegionMarks&) = delete;
@@ -181,9 +182,8 @@ private:
     std::vector<Span>& spans_;
 };
 
-// Paints spans from the tile: a row of one colour (a tile byte of four equal pixel pairs in
-// mode 1, 0 or 255 in mode 2) with memset, any other from the tile's row spread across the
-// screen's width, made when a span first needs it.
+// Paints spans from the tile's rows spread across the screen's width, each made when a span
+// first needs it; a row of one colour with memset instead.
 class TilePainter {
 public:
     TilePainter(Screen& screen, std::string_view tile, FillScratch& scratch)
@@ -194,24 +194,26 @@ public:
 
     void paint(const FillSpan& span) {
         const std::size_t which = static_cast<std::size_t>(span.y) % tile_.size();  // below plane_height
-        const auto byte = static_cast<std::uint8_t>(tile_[which]);
         std::uint8_t* const to = screen_.row(span.y) + span.left;
         const auto width = static_cast<std::size_t>(span.right - span.left + 1);
-        const bool one_colour = screen_.mode == 1 ? byte == 0x00 || byte == 0x55 || byte == 0xAA || byte == 0xFF
-                                                  : byte == 0x00 || byte == 0xFF;
-        if (one_colour) {
-            std::memset(to, screen_.mode == 1 ? byte & 3 : byte & 1, width);
-            return;
-        }
-        std::uint8_t* row = scratch_.tile_rows.data() + which * plane_width;
-        if (!scratch_.tile_row_made[which]) {
-            spread(byte, row);
-            scratch_.tile_row_made[which] = true;
-        }
-        std::memcpy(to, row + span.left, width);
+        if (!scratch_.tile_row_made[which]) make_row(which);
+        const int colour = scratch_.tile_row_colour[which];
+        if (colour >= 0)
+            std::memset(to, colour, width);
+        else
+            std::memcpy(to, scratch_.tile_rows.data() + which * plane_width + span.left, width);
     }
 
 private:
+    // The tile row spread across the width, and its one colour if it has only one (-1 if not).
+    void make_row(std::size_t which) {
+        std::uint8_t* row = scratch_.tile_rows.data() + which * plane_width;
+        spread(static_cast<std::uint8_t>(tile_[which]), row);
+        const bool one_colour = std::all_of(row, row + 8, [&](std::uint8_t pixel) { return pixel == row[0]; });
+        scratch_.tile_row_colour[which] = one_colour ? row[0] : -1;
+        scratch_.tile_row_made[which] = true;
+    }
+
     // Mode 1: four pixels of two bits, leftmost in the top bits; mode 2: eight of one bit.
     void spread(std::uint8_t byte, std::uint8_t* row) const {
         const bool four_colours = screen_.mode == 1;
@@ -250,7 +252,7 @@ void fill_area(float x, float y, std::string_view tile, std::optional<float> bor
     long long painted = 0;
     for (const Span& span : spans) {
         painter.paint(span);
-        marks.clear_around(span);
+        marks.clear_row_of(span);
         painted += span.right - span.left + 1;
     }
     scratch.spans.clear();
