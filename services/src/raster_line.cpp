@@ -192,7 +192,18 @@ std::uint8_t* strided_slices(std::uint8_t* at, Slices slices, std::ptrdiff_t alo
         const long long stepped = error - slices.part;
         const std::ptrdiff_t extra = stepped < 0 ? along : 0;
         error = stepped < 0 ? stepped + slices.twice_rise : stepped;
-        for (long long i = 0; i < pixels; ++i) at[i * along] = colour;
+        if constexpr (whole != 0) {
+            for (long long i = 0; i < pixels; ++i) at[i * along] = colour;
+        } else {
+            long long i = 0;
+            for (; i + 4 <= pixels; i += 4) {
+                at[i * along] = colour;
+                at[(i + 1) * along] = colour;
+                at[(i + 2) * along] = colour;
+                at[(i + 3) * along] = colour;
+            }
+            for (; i < pixels; ++i) at[i * along] = colour;
+        }
         at[last_pixel + extra] = colour;
         at += short_step + extra;
     }
@@ -219,6 +230,10 @@ std::uint8_t* strided_slices_of_any_length(std::uint8_t* at, const Slices& slice
     case 2: return strided_slices<2, column>(at, slices, along, between, colour);
     case 3: return strided_slices<3, column>(at, slices, along, between, colour);
     case 4: return strided_slices<4, column>(at, slices, along, between, colour);
+    case 5: return strided_slices<5, column>(at, slices, along, between, colour);
+    case 6: return strided_slices<6, column>(at, slices, along, between, colour);
+    case 7: return strided_slices<7, column>(at, slices, along, between, colour);
+    case 8: return strided_slices<8, column>(at, slices, along, between, colour);
     default: return strided_slices<0, column>(at, slices, along, between, colour);
     }
 }
