@@ -1,9 +1,9 @@
 // The tiled flood fill. The region is found first on the screen as it is (a scanline flood
 // with an explicit stack of seeds, never recursion), then painted span by span from the tile,
 // so pixels the fill itself paints in the border colour never stop it. Rows are searched with
-// memchr and painted by copying from the tile's rows spread across the screen's width. The
-// marks, stacks and spread rows are the machine's, kept from fill to fill: a fill allocates
-// nothing once the machine has filled before, and clears only the marks it set.
+// memchr and painted from the tile's rows spread across the screen's width (a row of one colour
+// by memset). The marks, stacks and spread rows are the machine's, kept from fill to fill: a
+// fill allocates nothing once the machine has filled before, and clears only the marks it set.
 #include <algorithm>
 #include <bit>
 #include <cstdint>

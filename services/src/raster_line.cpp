@@ -282,10 +282,11 @@ void raster_line(Screen& screen, long long x1, long long y1, long long x2, long 
     const std::ptrdiff_t major_stride = x_major ? 1 : plane_width;
     const std::ptrdiff_t minor_stride = path.minor_sign * (x_major ? plane_width : 1);
 
-    // The slices to walk: runs along the major axis, or for lines steeper than one in two,
-    // runs along the diagonal: the same walk on the path sheared by its major offset, whose
-    // offset i - offset(i) = floor((2·i·(run - rise) + 2·run - 1 - bias) / (2·run)) has the
-    // same form, with a rise below half the run, so its slices are two pixels or longer.
+    // The slices to walk: runs along the major axis, or, where the minor coordinate moves on
+    // at more than every other step, runs along the diagonal: the same walk on the path
+    // sheared by its major offset, whose offset i - offset(i) =
+    // floor((2·i·(run - rise) + 2·run - 1 - bias) / (2·run)) has the same form, with a rise
+    // below half the run, so its slices are two pixels or longer.
     const bool diagonal = 2 * path.rise > path.run;
     const long long rise = diagonal ? path.run - path.rise : path.rise;
     const long long bias = diagonal ? 2 * path.run - 1 - path.bias : path.bias;
