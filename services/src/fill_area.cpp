@@ -29,17 +29,18 @@ public:
     explicit Marks(std::uint64_t* words) : words_(words) {}
     bool marked(int x, int y) const { return (row(y)[x >> 6] >> (x & 63) & 1) != 0; }
 
+    // Word by word, each word or-ed with its part of the span: no library call, whose masked
+    // stores would hold up the next read of a neighbouring word.
     void set(const FillSpan& span) {
         std::uint64_t* words = row(span.y);
         const int first = span.left >> 6, last = span.right >> 6;
         const std::uint64_t from_left = ~0ULL << (span.left & 63), to_right = ~0ULL >> (63 - (span.right & 63));
-        if (first == last) {
-            words[first] |= from_left & to_right;
-            return;
+        for (int word = first; word <= last; ++word) {
+            std::uint64_t bits = ~0ULL;
+            if (word == first) bits &= from_left;
+            if (word == last) bits &= to_right;
+            words[word] |= bits;
         }
-        words[first] |= from_left;
-        for (int word = first + 1; word < last; ++word) words[word] = ~0ULL;
-        words[last] |= to_right;
     }
 
     // Once the search is over: the marks of the span's whole row, other spans' with them
@@ -190,10 +191,13 @@ public:
         : screen_(screen), tile_(tile), scratch_(scratch) {
         if (scratch_.tile_rows.empty()) scratch_.tile_rows.assign(static_cast<std::size_t>(plane_width) * plane_height, 0);
         std::fill_n(scratch_.tile_row_made.begin(), std::min<std::size_t>(tile.size(), plane_height), false);
+        // Which tile row each screen row takes, counted once rather than divided for each span.
+        for (std::size_t y = 0, which = 0; y < plane_height; ++y, which = which + 1 == tile.size() ? 0 : which + 1)
+            scratch_.tile_row_of[y] = static_cast<std::uint8_t>(which);
     }
 
     void paint(const FillSpan& span) {
-        const std::size_t which = static_cast<std::size_t>(span.y) % tile_.size();  // below plane_height
+        const std::size_t which = scratch_.tile_row_of[static_cast<std::size_t>(span.y)];
         std::uint8_t* const to = screen_.row(span.y) + span.left;
         const auto width = static_cast<std::size_t>(span.right - span.left + 1);
         if (!scratch_.tile_row_made[which]) make_row(which);

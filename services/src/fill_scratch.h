@@ -32,7 +32,8 @@ struct FillScratch {
     std::vector<FillSpan> spans;          // of the fill under way, each one marked
     std::vector<std::uint8_t> tile_rows;  // plane_width a tile row, as many as the tile has (up to 200)
     std::array<bool, plane_height> tile_row_made{};
-    std::array<int, plane_height> tile_row_colour{};  // of a made row: its one colour, or -1
+    std::array<int, plane_height> tile_row_colour{};       // of a made row: its one colour, or -1
+    std::array<std::uint8_t, plane_height> tile_row_of{};  // the tile row each screen row takes
 };
 
 }  // namespace quillwork
