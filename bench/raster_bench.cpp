@@ -62,16 +62,16 @@ void sdl_draw_lines(benchmark::State& state, const std::vector<Line>& lines, lon
     SDL_FreeSurface(surface);
 }
 
-void BM_draw_line(benchmark::State& state) {
+// The pixels the random lines set, counted once for every case that needs them.
+long long random_line_pixels() {
     static const long long pixels = visible_pixels(random_lines());
-    draw_lines(state, random_lines(), pixels);
+    return pixels;
 }
+
+void BM_draw_line(benchmark::State& state) { draw_lines(state, random_lines(), random_line_pixels()); }
 BENCHMARK(BM_draw_line)->Unit(benchmark::kMillisecond);
 
-void BM_sdl_software_draw_line(benchmark::State& state) {
-    static const long long pixels = visible_pixels(random_lines());
-    sdl_draw_lines(state, random_lines(), pixels);
-}
+void BM_sdl_software_draw_line(benchmark::State& state) { sdl_draw_lines(state, random_lines(), random_line_pixels()); }
 BENCHMARK(BM_sdl_software_draw_line)->Unit(benchmark::kMillisecond);
 
 // One pair of rows a slope class: BM_draw_line_sloped/x-major 0.3 and BM_sdl_draw_line_sloped/...
@@ -96,7 +96,7 @@ const bool sloped_registered = [] {
 // The memory limit: as many bytes set as the lines set pixels, by memset of whole planes.
 void BM_memset_line_pixels(benchmark::State& state) {
     std::vector<std::uint8_t> plane(plane_width * plane_height);
-    static const long long pixels = visible_pixels(random_lines());
+    const long long pixels = random_line_pixels();
     for (auto _ : state) {
         for (long long left = pixels; left > 0; left -= static_cast<long long>(plane.size())) {
             std::memset(plane.data(), static_cast<int>(left & 1), static_cast<std::size_t>(std::min<long long>(left, static_cast<long long>(plane.size()))));
