@@ -13,10 +13,25 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+REPETITIONS = 5
+
+
 def google_benchmarks(build):
-    out = subprocess.run([f"{build}/bench/quillwork_bench", "--benchmark_format=json", "--benchmark_min_time=1"],
+    """Each case's median over REPETITIONS runs, the runs of all cases interleaved at random, so
+    that the two sides of a row meet the same mix of the machine's load."""
+    out = subprocess.run([f"{build}/bench/quillwork_bench", "--benchmark_format=json", "--benchmark_min_time=0.4",
+                          f"--benchmark_repetitions={REPETITIONS}", "--benchmark_enable_random_interleaving=true",
+                          "--benchmark_report_aggregates_only=true"],
                          check=True, capture_output=True, text=True).stdout
-    return {b["name"].split("/")[0]: b for b in json.loads(out)["benchmarks"]}
+    found = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        name = b["run_name"]
+        # Per-slope rows keep their class ("BM_draw_line_sloped/x-major 0.3"); others lose
+        # their arguments ("BM_whirl640_headless/2000000/..." is BM_whirl640_headless).
+        found[name if "_sloped/" in name else name.split("/")[0]] = b
+    return found
 
 
 def peer_figures(build, fixtures):
@@ -34,23 +49,33 @@ def interactive_figures(build):
     return json.loads(out.stdout)
 
 
+SLOPE_CLASSES = ["x-major 0.05", "x-major 0.3", "x-major 0.7", "y-major 1/0.05", "y-major 1/0.3", "y-major 1/0.7"]
+
+
 def rows(ours, peers, interactive):
     def rate(name, counter):
         return ours[name][counter] if name in ours and counter in ours[name] else None
+
+    def per_pixel(pixels_per_second):
+        return 1e9 / pixels_per_second if pixels_per_second else None
 
     lines, sdl = rate("BM_draw_line", "lines_per_second"), rate("BM_sdl_software_draw_line", "lines_per_second")
     pixels = rate("BM_draw_line", "pixels_per_second")
     memset_pixels = rate("BM_memset_line_pixels", "pixels_per_second")
     full, memset_screen = rate("BM_fill_area_full_screen", "fills_per_second"), rate("BM_memset_screen", "fills_per_second")
     maze = rate("BM_fill_area_maze", "fills_per_second")
-    yield ("draw_line, lines/s", lines, "SDL2 software renderer", sdl, "ratio >= 2")
-    yield ("draw_line, lines/s", lines, "Pillow ImageDraw.line", peers["lines_per_second"], "ratio >= 8")
-    yield ("draw_line, pixels/s", pixels, "memset of as many bytes", memset_pixels, ">= 1e9 pixels/s")
-    yield ("fill_area full 320x200, fills/s", full, "memset of the plane", memset_screen, "ratio >= 0.1")
+    yield ("draw_line, lines/s", lines, "SDL2 software renderer", sdl, "ratio >= 2.5")
+    yield ("draw_line, lines/s", lines, "Pillow ImageDraw.line", peers["lines_per_second"], "ratio >= 10")
+    yield ("draw_line, ns a drawn pixel", per_pixel(pixels), "memset of as many bytes", per_pixel(memset_pixels), "<= 0.8")
+    for slope in SLOPE_CLASSES:
+        yield (f"draw_line {slope}, pixels/s", rate(f"BM_draw_line_sloped/{slope}", "pixels_per_second"),
+               "SDL2 software renderer", rate(f"BM_sdl_draw_line_sloped/{slope}", "pixels_per_second"), "ratio >= 1")
+    yield ("fill_area full 320x200, fills/s", full, "memset of the plane", memset_screen, "ratio >= 0.125")
     yield ("fill_area full 320x200, fills/s", full, "Pillow floodfill", peers["full_screen_fills_per_second"], "ratio >= 500")
     yield ("fill_area maze, fills/s", maze, "Pillow floodfill", peers["maze_fills_per_second"], "")
     yield ("write_text 80x25 mode 2, chars/s", rate("BM_write_text_full_screen", "characters_per_second"), "", None, "")
-    yield ("whirl640 headless, passes/s", rate("BM_whirl640_headless", "passes_per_second"), "", None, ">= 1e6")
+    yield ("whirl640 headless, passes/s", rate("BM_whirl640_headless", "passes_per_second"),
+           "SDL2 software renderer, lines/s", sdl, ">= 5e6")
     yield ("tilepad loading a 4128-tile picture, tiles/s", rate("BM_tilepad_load_full_picture", "tiles_per_second"), "", None, "")
     yield ("recording whirl640's frames, frames/s", rate("BM_recording_whirl640_frame", "frames_per_second"),
            "giflib storing each frame whole", rate("BM_giflib_whole_whirl640_frame", "frames_per_second"), "")
@@ -62,7 +87,7 @@ def rows(ours, peers, interactive):
 
 
 def met(target, mine, ratio):
-    """Whether a target such as "ratio >= 2", ">= 1e9 pixels/s" or "< 0.02" holds; "" for none."""
+    """Whether a target such as "ratio >= 2", ">= 1e9", "<= 0.8" or "< 0.02" holds; "" for none."""
     words = target.split()
     if not words:
         return ""
@@ -72,12 +97,15 @@ def met(target, mine, ratio):
     if value is None:
         return "not measured"
     operator, bound = words[0], float(words[1])
-    return "yes" if (value >= bound if operator == ">=" else value < bound) else "no"
+    holds = {">=": value >= bound, "<=": value <= bound, "<": value < bound}[operator]
+    return "yes" if holds else "no"
 
 
 def number(value):
     if value is None:
         return "-"
+    if value < 1:
+        return f"{value:.3g}"
     if value >= 1e9:
         return f"{value / 1e9:.3g}G"
     if value >= 1e6:
@@ -90,23 +118,30 @@ def number(value):
 def main():
     build = os.path.abspath(sys.argv[1])
     markdown = sys.argv[sys.argv.index("--markdown") + 1] if "--markdown" in sys.argv else None
+    load_before = os.getloadavg()
     with tempfile.TemporaryDirectory() as fixtures:
         peers = peer_figures(build, fixtures)
         ours = google_benchmarks(build)
     interactive = interactive_figures(build)
+    load_after = os.getloadavg()
     table = [("case", "Quillwork", "peer", "peer's figure", "ratio", "target", "met")]
     for case, mine, peer, theirs, target in rows(ours, peers, interactive):
         ratio = mine / theirs if mine and theirs else None
         table.append((case, number(mine), peer, number(theirs), f"{ratio:.3g}" if ratio else "-", target,
                       met(target, mine, ratio)))
     widths = [max(len(row[i]) for row in table) for i in range(len(table[0]))]
+    # Others' work on the machine slows both sides of a row alike, but not always evenly.
+    load = (f"Load average (1, 5, 15 min) on {os.cpu_count()} cores: {' '.join(f'{x:.1f}' for x in load_before)} "
+            f"at the start, {' '.join(f'{x:.1f}' for x in load_after)} at the end.")
     for row in table:
         print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)))
+    print(load)
     if markdown:
         with open(markdown, "w") as out:
             out.write("| " + " | ".join(table[0]) + " |\n|" + "---|" * len(table[0]) + "\n")
             for row in table[1:]:
                 out.write("| " + " | ".join(row) + " |\n")
+            out.write("\n" + load + "\n")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 // random walk, so a fill must wind through every corridor.
 #include "fixtures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 
@@ -21,14 +23,41 @@ const std::vector<Line>& random_lines() {
     return lines;
 }
 
+const std::vector<Line>& sloped_lines(const SlopeClass& slope_class) {
+    static std::array<std::vector<Line>, slope_classes.size()> made;
+    std::vector<Line>& lines = made[static_cast<std::size_t>(&slope_class - slope_classes.data())];
+    if (!lines.empty()) return lines;
+    std::mt19937 random(20261231);
+    std::uniform_int_distribution<int> length(100, slope_class.x_major ? 280 : 199), sign(0, 1);
+    for (int i = 0; i < 20000; ++i) {
+        const int along = length(random);
+        const int across = static_cast<int>(std::lround(along * slope_class.slope));
+        const int dx = slope_class.x_major ? along : across, dy = slope_class.x_major ? across : along;
+        const int x1 = std::uniform_int_distribution<int>(0, 639 - dx)(random);
+        const int y1 = std::uniform_int_distribution<int>(0, 199 - dy)(random);
+        Line line{x1, y1, x1 + dx, y1 + dy};
+        if (sign(random)) std::swap(line.y1, line.y2);  // rising or falling
+        if (sign(random)) line = {line.x2, line.y2, line.x1, line.y1};  // given from either end
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 long long visible_pixels(const std::vector<Line>& lines) {
     long long count = 0;
     Screen screen;
     screen.mode = 2;
     for (const Line& line : lines) {
-        screen.pixels.fill(0);
         raster_line(screen, line.x1, line.y1, line.x2, line.y2, 1);
-        for (const std::uint8_t pixel : screen.pixels) count += pixel;
+        // A line sets pixels only within the rectangle its ends span: counted there, and
+        // that rectangle cleared again for the next line.
+        const int left = std::max(0, std::min(line.x1, line.x2)), right = std::min(plane_width - 1, std::max(line.x1, line.x2));
+        const int top = std::max(0, std::min(line.y1, line.y2)), bottom = std::min(plane_height - 1, std::max(line.y1, line.y2));
+        for (int y = top; y <= bottom && left <= right; ++y) {
+            std::uint8_t* row = screen.row(y) + left;
+            count += std::count(row, row + (right - left + 1), 1);
+            std::fill(row, row + (right - left + 1), 0);
+        }
     }
     return count;
 }

@@ -2,20 +2,22 @@
 """The Pillow side of the benchmarks: the same lines and the same fills as Quillwork's, timed
 here and printed as JSON. Reads lines.txt and maze.pgm from the fixture directory."""
 import json
+import statistics
 import sys
 import time
 
 from PIL import Image, ImageDraw
 
 
-def best_rate(work, units, repeats):
-    """The best of `repeats` timed runs of `work`, as units per second."""
-    best = float("inf")
+def median_rate(work, units, repeats):
+    """The median of `repeats` timed runs of `work`, as units per second (the statistic
+    compare.py takes of Quillwork's side too)."""
+    times = []
     for _ in range(repeats):
         start = time.perf_counter()
         work()
-        best = min(best, time.perf_counter() - start)
-    return units / best
+        times.append(time.perf_counter() - start)
+    return units / statistics.median(times)
 
 
 def main(fixtures):
@@ -38,9 +40,9 @@ def main(fixtures):
         return run
 
     print(json.dumps({
-        "lines_per_second": best_rate(draw_lines, len(lines), 3),
-        "full_screen_fills_per_second": best_rate(fills(blank, (160, 100), 4), 4, 3),
-        "maze_fills_per_second": best_rate(fills(maze, (1, 1), 4), 4, 3),
+        "lines_per_second": median_rate(draw_lines, len(lines), 5),
+        "full_screen_fills_per_second": median_rate(fills(blank, (160, 100), 4), 4, 5),
+        "maze_fills_per_second": median_rate(fills(maze, (1, 1), 4), 4, 5),
     }))
 
 

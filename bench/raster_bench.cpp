@@ -1,9 +1,12 @@
-// Drawing side by side: Quillwork's draw_line against SDL2's software renderer and a memset
-// of as many bytes as the lines set pixels; fill_area on the full screen and on a maze; text.
+// Drawing side by side: Quillwork's draw_line against SDL2's software renderer (the random
+// lines, and lines of one slope class each) and a memset of as many bytes as the lines set
+// pixels; fill_area on the full screen and on a maze; text.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench_machine.h"
@@ -22,27 +25,24 @@ BenchMachine::BenchMachine(int mode)
 
 namespace {
 
-void report_lines(benchmark::State& state) {
-    const auto& lines = random_lines();
-    static const long long pixels = visible_pixels(lines);
+// Lines a second and pixels a second, the pixels those the lines set on the plane.
+void report_lines(benchmark::State& state, const std::vector<Line>& lines, long long pixels) {
     state.counters["lines_per_second"] = benchmark::Counter(static_cast<double>(lines.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["pixels_per_second"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_draw_line(benchmark::State& state) {
+void draw_lines(benchmark::State& state, const std::vector<Line>& lines, long long pixels) {
     BenchMachine machine(2);
-    const auto& lines = random_lines();
     for (auto _ : state) {
         for (const Line& line : lines)
             draw_line(static_cast<float>(line.x1), static_cast<float>(line.y1), static_cast<float>(line.x2),
                       static_cast<float>(line.y2), 1);
         benchmark::DoNotOptimize(machine.screen().pixels.data());
     }
-    report_lines(state);
+    report_lines(state, lines, pixels);
 }
-BENCHMARK(BM_draw_line)->Unit(benchmark::kMillisecond);
 
-void BM_sdl_software_draw_line(benchmark::State& state) {
+void sdl_draw_lines(benchmark::State& state, const std::vector<Line>& lines, long long pixels) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 200, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_Color colours[2] = {{0, 0, 0, 255}, {255, 255, 255, 255}};
     SDL_SetPaletteColors(surface->format->palette, colours, 0, 2);
@@ -52,22 +52,51 @@ void BM_sdl_software_draw_line(benchmark::State& state) {
         return;
     }
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-    const auto& lines = random_lines();
     for (auto _ : state) {
         for (const Line& line : lines) SDL_RenderDrawLine(renderer, line.x1, line.y1, line.x2, line.y2);
         SDL_RenderFlush(renderer);
         benchmark::DoNotOptimize(surface->pixels);
     }
-    report_lines(state);
+    report_lines(state, lines, pixels);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
+
+// The pixels the random lines set, counted once for every case that needs them.
+long long random_line_pixels() {
+    static const long long pixels = visible_pixels(random_lines());
+    return pixels;
+}
+
+void BM_draw_line(benchmark::State& state) { draw_lines(state, random_lines(), random_line_pixels()); }
+BENCHMARK(BM_draw_line)->Unit(benchmark::kMillisecond);
+
+void BM_sdl_software_draw_line(benchmark::State& state) { sdl_draw_lines(state, random_lines(), random_line_pixels()); }
 BENCHMARK(BM_sdl_software_draw_line)->Unit(benchmark::kMillisecond);
+
+// One pair of rows a slope class: BM_draw_line_sloped/x-major 0.3 and BM_sdl_draw_line_sloped/...
+const bool sloped_registered = [] {
+    for (const SlopeClass& slope_class : slope_classes) {
+        const auto bench = [&slope_class](auto draw) {
+            return [&slope_class, draw](benchmark::State& state) {
+                static std::array<long long, slope_classes.size()> pixels{};  // counted once a class
+                long long& counted = pixels[static_cast<std::size_t>(&slope_class - slope_classes.data())];
+                const std::vector<Line>& lines = sloped_lines(slope_class);
+                if (counted == 0) counted = visible_pixels(lines);
+                draw(state, lines, counted);
+            };
+        };
+        const std::string name = slope_class.name;
+        benchmark::RegisterBenchmark(("BM_draw_line_sloped/" + name).c_str(), bench(draw_lines))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_sdl_draw_line_sloped/" + name).c_str(), bench(sdl_draw_lines))->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // The memory limit: as many bytes set as the lines set pixels, by memset of whole planes.
 void BM_memset_line_pixels(benchmark::State& state) {
     std::vector<std::uint8_t> plane(plane_width * plane_height);
-    const long long pixels = visible_pixels(random_lines());
+    const long long pixels = random_line_pixels();
     for (auto _ : state) {
         for (long long left = pixels; left > 0; left -= static_cast<long long>(plane.size())) {
             std::memset(plane.data(), static_cast<int>(left & 1), static_cast<std::size_t>(std::min<long long>(left, static_cast<long long>(plane.size()))));

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "backend.h"
+#include "fill_scratch.h"
 #include "screen_state.h"
 #include "text_file.h"
 
@@ -62,6 +63,7 @@ public:
     // The program's argument (tileview's picture file), taken as the answer to its first text
     // line input, as if typed there.
     std::optional<std::string> given_answer;
+    FillScratch fill_scratch;  // fill_area's storage, kept from one fill to the next
 
     Backend& backend() { return *backend_; }
     const MachineSettings& settings() const { return settings_; }

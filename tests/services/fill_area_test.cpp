@@ -1,7 +1,10 @@
 // The tiled flood fill: the region as the screen showed it before the fill, the tile's layout
 // in both graphics modes, and the fill's checks.
+#include <cstdint>
 #include <deque>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "machine_fixture.h"
@@ -87,6 +90,46 @@ TEST_F(FillArea, AMazeIsFilledExactlyWhereItIsReachable) {
                 const int was = before[static_cast<std::size_t>(y) * plane_width + x];
                 ASSERT_EQ(screen().pixel(x, y), expected[y][x] ? painted : was) << "mode " << mode << " at " << x << ", " << y;
             }
+    }
+}
+
+// The colour a tile gives pixel (x, y) in this mode.
+int tile_pixel(std::string_view tile, int mode, int x, int y) {
+    const auto byte = static_cast<std::uint8_t>(tile[static_cast<std::size_t>(y) % tile.size()]);
+    return mode == 1 ? (byte >> (6 - 2 * (x % 4))) & 3 : (byte >> (7 - x % 8)) & 1;
+}
+
+TEST_F(FillArea, SuccessiveFillsEachFindTheirOwnRegion) {
+    // One machine fills again and again while walls go up between the fills (some painted by
+    // the fills themselves, in the border colour): what one fill leaves behind must never
+    // change what the next one finds.
+    const std::string tiles[] = {"\x55", "\xAA\x1B", backdrop_tile, "\xFF", std::string("\x00\xE4", 2), "\x0F"};
+    std::mt19937 random(23);
+    for (const int mode : {1, 2, 1}) {
+        set_screen_mode(static_cast<float>(mode));
+        const int width = screen().pixel_width();
+        const int border = mode == 1 ? 3 : 1;
+        std::uniform_int_distribution<int> across(0, width - 1), down(0, 199);
+        for (int fill = 0; fill < 24; ++fill) {
+            for (int wall = 0; wall < 6; ++wall) {
+                const int x = across(random), y = down(random);
+                draw_line(static_cast<float>(x), static_cast<float>(y), static_cast<float>(across(random)),
+                          static_cast<float>(y + (wall % 2 ? 40 : 2)), static_cast<float>(border));
+            }
+            int x = across(random), y = down(random);
+            while (screen().pixel(x, y) == border) x = across(random), y = down(random);
+            const std::string& tile = tiles[static_cast<std::size_t>(fill) % std::size(tiles)];
+            const auto expected = region_from(x, y, border);
+            const auto before = screen().pixels;
+            fill_area(static_cast<float>(x), static_cast<float>(y), tile);
+            for (int py = 0; py < 200; ++py)
+                for (int px = 0; px < plane_width; ++px) {
+                    const int was = before[static_cast<std::size_t>(py) * plane_width + px];
+                    const bool inside = px < width && expected[py][px];
+                    ASSERT_EQ(screen().pixel(px, py), inside ? tile_pixel(tile, mode, px, py) : was)
+                        << "mode " << mode << ", fill " << fill << " from " << x << ", " << y << " at " << px << ", " << py;
+                }
+        }
     }
 }
 

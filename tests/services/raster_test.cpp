@@ -1,11 +1,14 @@
 // Lines, boxes and points: clipping to the screen, colours per mode, and the checks of the
 // drawing services.
+#include <cstdint>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "machine_fixture.h"
 #include "quillwork/screen.h"
+#include "raster_ops.h"
 
 namespace quillwork::testing {
 namespace {
@@ -56,6 +59,117 @@ TEST_F(Raster, ClippedLinesSetExactlyTheVisiblePixelsOfTheWholeLine) {
             ASSERT_EQ(lit(), reference_line(x1, y1, x2, y2, width))
                 << "mode " << mode << " line (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")";
         }
+    }
+}
+
+// A plain Bresenham walk from the first end to the second, one pixel a step on an unbounded
+// plane: the error term says when the shorter axis moves on, and a tie moves it (halves away
+// from the first end). Only the pixels on the screen are set, on a 640-wide plane.
+void reference_bresenham(std::vector<std::uint8_t>& plane, int width, long long x1, long long y1, long long x2,
+                         long long y2, std::uint8_t colour) {
+    const long long dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
+    const bool x_major = dx >= dy;
+    const long long run = x_major ? dx : dy, rise = x_major ? dy : dx;
+    const long long step_x = x2 < x1 ? -1 : 1, step_y = y2 < y1 ? -1 : 1;
+    long long x = x1, y = y1;
+    long long error = run;  // 2·i·rise + run less 2·run for every move of the shorter axis
+    for (long long i = 0; i <= run; ++i) {
+        if (x >= 0 && x < width && y >= 0 && y < 200) plane[static_cast<std::size_t>(y * 640 + x)] = colour;
+        error += 2 * rise;
+        const bool minor_moves = error >= 2 * run;
+        if (minor_moves) error -= 2 * run;
+        if (x_major) {
+            x += step_x;
+            if (minor_moves) y += step_y;
+        } else {
+            y += step_y;
+            if (minor_moves) x += step_x;
+        }
+    }
+}
+
+struct LineEnds {
+    long long x1, y1, x2, y2;
+};
+
+// Random lines of every kind: short ones about the edges (ties, cut first and last slices),
+// lines across and beyond the screen, and lines through the screen from ends far outside.
+std::vector<LineEnds> lines_of_every_kind(int width, std::mt19937& random) {
+    std::vector<LineEnds> lines;
+    const auto between = [&](long long low, long long high) {
+        return std::uniform_int_distribution<long long>(low, high)(random);
+    };
+    for (int i = 0; i < 3000; ++i) {  // short, anywhere near the screen
+        const long long x = between(-20, width + 20), y = between(-20, 220);
+        lines.push_back({x, y, x + between(-40, 40), y + between(-40, 40)});
+    }
+    for (int i = 0; i < 3000; ++i)  // across the screen and somewhat beyond
+        lines.push_back({between(-100, width + 100), between(-50, 250), between(-100, width + 100), between(-50, 250)});
+    for (int i = 0; i < 1000; ++i)  // wholly on the screen
+        lines.push_back({between(0, width - 1), between(0, 199), between(0, width - 1), between(0, 199)});
+    for (const long long reach : {3000LL, 100000LL, 1000000LL}) {  // through a screen point from far ends
+        for (int i = 0; i < (reach > 100000 ? 10 : 200); ++i) {
+            const long long x = between(0, width - 1), y = between(0, 199);
+            const long long far_x = between(-reach, reach), far_y = between(-reach, reach);
+            lines.push_back({x - far_x, y - far_y, x + far_x + between(-2, 2), y + far_y + between(-2, 2)});
+        }
+    }
+    return lines;
+}
+
+TEST_F(Raster, TheLineLoopSetsWhatAPlainBresenhamWalkSets) {
+    std::mt19937 random(16);
+    for (const int mode : {1, 2}) {
+        set_screen_mode(static_cast<float>(mode));
+        const int width = screen().pixel_width();
+        std::vector<std::uint8_t> expected(screen().pixels.size(), 0);
+        const std::vector<LineEnds> lines = lines_of_every_kind(width, random);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // Colours by turns, 0 among them, so lines also erase parts of those before.
+            const auto colour = static_cast<std::uint8_t>(mode == 1 ? i % 4 : (i + 1) % 2);
+            const LineEnds& line = lines[i];
+            raster_line(screen(), line.x1, line.y1, line.x2, line.y2, colour);
+            reference_bresenham(expected, width, line.x1, line.y1, line.x2, line.y2, colour);
+            if (std::equal(expected.begin(), expected.end(), screen().pixels.begin())) continue;
+            const auto wrong = std::mismatch(expected.begin(), expected.end(), screen().pixels.begin());
+            const auto at = wrong.first - expected.begin();
+            FAIL() << "mode " << mode << " line (" << line.x1 << ", " << line.y1 << ")-(" << line.x2 << ", " << line.y2
+                   << ") colour " << int{colour} << ": pixel (" << at % 640 << ", " << at / 640 << ") is "
+                   << int{*wrong.second} << ", expected " << int{*wrong.first};
+        }
+    }
+}
+
+TEST_F(Raster, EndPointsNearTheCoordinateLimits) {
+    // Too long for a walk step by step: lines whose visible pixels are known exactly, among
+    // them a slope of one half whose ties go away from the first end even a billion away.
+    set_screen_mode(2);
+    const long long billion = 1'000'000'000, beyond = 1LL << 40;  // the latter is held at 2^30
+    const auto pixels_where = [](auto wanted) {
+        PixelSet pixels;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (wanted(x, y)) pixels.insert({x, y});
+        return pixels;
+    };
+    const struct {
+        long long x1, y1, x2, y2;
+        PixelSet expected;
+    } cases[] = {
+        {-billion, 100, billion, 100, pixels_where([](int, int y) { return y == 100; })},
+        {-beyond, 50, beyond, 50, pixels_where([](int, int y) { return y == 50; })},
+        {100, billion, 100, -billion, pixels_where([](int x, int) { return x == 100; })},
+        {-billion, -billion, billion, billion, pixels_where([](int x, int y) { return x == y; })},
+        {639 + billion, -billion, 639 - billion, billion, pixels_where([](int x, int y) { return x + y == 639; })},
+        {-4 * billion / 10, -2 * billion / 10, 4 * billion / 10, 2 * billion / 10,
+         pixels_where([](int x, int y) { return y == (x + 1) / 2; })},
+        {4 * billion / 10, 2 * billion / 10, -4 * billion / 10, -2 * billion / 10,
+         pixels_where([](int x, int y) { return y == x / 2; })},
+    };
+    for (const auto& c : cases) {
+        clear_screen();
+        raster_line(screen(), c.x1, c.y1, c.x2, c.y2, 1);
+        EXPECT_EQ(lit(), c.expected) << "(" << c.x1 << ", " << c.y1 << ")-(" << c.x2 << ", " << c.y2 << ")";
     }
 }
 
