@@ -167,4 +167,10 @@ RunResult run_headless(const std::string& program, std::string_view key_script, 
     return result;
 }
 
+int count_of(std::string_view text, std::string_view part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 }  // namespace quillwork::testing

@@ -86,4 +86,7 @@ void write_bytes(const std::filesystem::path& path, std::string_view bytes);
 // The names in a directory, sorted; none when it does not exist.
 std::vector<std::string> names_in(const std::filesystem::path& directory);
 
+// How many times `part` occurs in `text`.
+int count_of(std::string_view text, std::string_view part);
+
 }  // namespace quillwork::testing

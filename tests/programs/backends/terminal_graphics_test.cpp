@@ -30,12 +30,6 @@ Environment terminal_settings(Environment extra = {}) {
     return environment;
 }
 
-int count_of(const std::string& text, std::string_view part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 std::string stats_line(const std::filesystem::path& path, const std::string& name) {
     const std::string stats = file_bytes(path);
     const std::size_t at = stats.find(name + " ");

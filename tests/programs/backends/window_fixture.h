@@ -13,22 +13,10 @@
 #include <vector>
 
 #include "child_process.h"
+#include "png_file.h"
 #include "virtual_desktop.h"
 
 namespace quillwork::testing {
-
-// A PNG as 0xRRGGBB pixels, with the pixel densities of its pHYs chunk when it has one.
-struct PngImage {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::optional<std::pair<unsigned, unsigned>> densities;  // across, down
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-// Throws std::runtime_error when the file is not a readable PNG.
-PngImage read_png_image(const std::filesystem::path& path);
-
-// How many times `part` occurs in `text`.
-int count_of(const std::string& text, const std::string& part);
 
 class WindowTest : public ::testing::Test {
 protected:

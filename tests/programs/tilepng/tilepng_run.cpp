@@ -1,11 +1,11 @@
 // Test support for tilepng: the tool run with arguments in a directory of its own, as a user
-// would run it, and its PNG read back by libpng as grey levels, lit where not black.
+// would run it, and its PNG read back as a dump, lit where not black.
 #include "tilepng_run.h"
-
-#include <png.h>
 
 #include <fstream>
 #include <stdexcept>
+
+#include "png_file.h"
 
 namespace quillwork::testing {
 
@@ -20,22 +20,15 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 Dump read_png(const std::filesystem::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        throw std::runtime_error(path.string() + " is not a readable PNG: " + image.message);
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<png_byte> grey(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr))
-        throw std::runtime_error(path.string() + " cannot be read whole: " + image.message);
+    const PngImage image = read_png_image(path);
     Dump dump;
     dump.mode = 2;
-    dump.width = static_cast<int>(image.width);
-    dump.height = static_cast<int>(image.height);
-    for (std::size_t y = 0; y < image.height; ++y) {
-        std::string row(image.width, '0');
-        for (std::size_t x = 0; x < image.width; ++x)
-            if (grey[y * image.width + x] != 0) row[x] = '1';
+    dump.width = image.width;
+    dump.height = image.height;
+    for (int y = 0; y < image.height; ++y) {
+        std::string row(static_cast<std::size_t>(image.width), '0');
+        for (int x = 0; x < image.width; ++x)
+            if (image.at(x, y) != 0) row[static_cast<std::size_t>(x)] = '1';
         dump.pixel_rows.push_back(std::move(row));
     }
     return dump;
