@@ -92,10 +92,7 @@ public:
             if (marks_.marked(seed.x, seed.y)) continue;
             const int left = border_before(seed.y, seed.x) + 1;
             const int right = border_from(seed.y, seed.open_to + 1, width_ - 1) - 1;
-            const Span span{seed.y, left, right};
-            const int found = static_cast<int>(spans_.size());
-            spans_.push_back(span);
-            marks_.set(span);
+            const int found = add_span({seed.y, left, right});
             // The row the seed came from is all marked under its parent span: only the parts
             // this span reaches beyond it are looked at there again.
             const Span parent = seed.parent >= 0 ? spans_[static_cast<std::size_t>(seed.parent)] : Span{-1, 1, 0};
@@ -104,7 +101,7 @@ public:
                     if (left < parent.left) seed_row(next, left, std::min(right, parent.left - 1), found);
                     if (right > parent.right) seed_row(next, std::max(left, parent.right + 1), right, found);
                 } else {
-                    seed_row(next, left, right, found);
+                    walk_on(next, next - seed.y, left, right, found);
                 }
             };
             if (seed.y > 0) seed_neighbour(seed.y - 1);
@@ -115,6 +112,32 @@ public:
 
 private:
     using Seed = FillSeed;
+
+    // Records the span, then marks it; its index in the spans.
+    int add_span(const Span& span) {
+        spans_.push_back(span);
+        marks_.set(span);
+        return static_cast<int>(spans_.size()) - 1;
+    }
+
+    // Rows that go on exactly as the span `from` of the row before (left..right, walled in at
+    // both ends), straight on by `step`, are spans at once, without a seed each: their row back
+    // is all marked already. The open areas of a fill are mostly such rows. The first row that
+    // goes on otherwise is seeded as any other.
+    void walk_on(int y, int step, int left, int right, int from) {
+        while (goes_on_exactly(y, left, right)) {
+            from = add_span({y, left, right});
+            y += step;
+            if (y < 0 || y >= plane_height) return;
+        }
+        seed_row(y, left, right, from);
+    }
+
+    bool goes_on_exactly(int y, int left, int right) const {
+        const std::uint8_t* row = screen_.row(y);
+        return (left == 0 || row[left - 1] == border_) && (right == width_ - 1 || row[right + 1] == border_) &&
+               !marks_.marked(left, y) && border_from(y, left, right) > right;
+    }
 
     // Where the first pixel of the border colour is among the 8 from `at`, or 8 if none is:
     // one word compared at once, where the lowest address is the lowest byte.
