@@ -1,10 +1,10 @@
-// A fresh scripted machine for one fuzz input, and the file that holds the input's bytes.
+// The scripted machine for one fuzz input, and the file that holds the input's bytes.
 #pragma once
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,34 +16,39 @@
 
 namespace quillwork::fuzz {
 
+// One machine serves every input of a fuzzing process: each input gets it as if just built
+// (Machine::start_afresh), with the input's key script, rather than a new machine whose
+// screen alone is 130 kB to clear and fault in. The input's own back-end, files and keys
+// go when it ends, so an input frees what it allocated (libFuzzer takes anything else for
+// a leak and runs the input again to look for one).
 class FuzzMachine {
 public:
-    explicit FuzzMachine(std::vector<ScriptStep> script = {})
-        : machine_(std::make_unique<Machine>(
-              [&script](const Screen& screen) { return std::make_unique<HeadlessBackend>(std::move(script), screen); },
-              MachineSettings{})),
-          scope_(*machine_) {}
-    Machine& machine() { return *machine_; }
+    explicit FuzzMachine(std::vector<ScriptStep> script = {}) {
+        shared().start_afresh([&script](const Screen& screen) { return std::make_unique<HeadlessBackend>(std::move(script), screen); });
+    }
+    ~FuzzMachine() { shared().start_afresh(no_keys); }
+    FuzzMachine(const FuzzMachine&) = delete;
+    FuzzMachine& operator=(const FuzzMachine&) = delete;
+    Machine& machine() { return shared(); }
 
 private:
-    std::unique_ptr<Machine> machine_;
-    MachineScope scope_;
+    static std::unique_ptr<Backend> no_keys(const Screen& screen) {
+        return std::make_unique<HeadlessBackend>(std::vector<ScriptStep>{}, screen);
+    }
+    static Machine& shared() {
+        static Machine machine(no_keys, MachineSettings{});
+        static const MachineScope scope(machine);
+        return machine;
+    }
 };
 
-// The path of a file holding exactly these bytes, one per fuzzing process, removed when the
-// process ends.
+// The path of a file holding exactly these bytes: one in-memory file per fuzzing process,
+// rewritten for each input and named through /dev/fd (short to type, never on a disk).
 inline std::string file_with(const std::uint8_t* data, std::size_t size) {
-    struct ScratchFile {
-        std::string path = "/tmp/quillwork-fuzz-" + std::to_string(::getpid()) + ".txt";
-        ~ScratchFile() { std::remove(path.c_str()); }
-    };
-    static const ScratchFile scratch;
-    const std::string& path = scratch.path;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    std::fclose(file);
-    return path;
+    static const int fd = ::memfd_create("quillwork-fuzz-input", 0);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0) std::abort();
+    if (size > 0 && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+    return "/dev/fd/" + std::to_string(fd);
 }
 
 // Key script steps that type `text` and press Enter, as a person answering a prompt.

@@ -1,6 +1,7 @@
 // Reading tilepng's arguments: one picture file, -o/--output IMAGE, --scale N, --model, --aspect, and
 // -h/--help and --version, which win over anything else. "--" ends the options, so a picture
-// whose name begins with "-" can be named. A repeated option keeps its last value.
+// whose name begins with "-" can be named. A repeated option keeps its last value. Arguments
+// quoted in a problem show control characters escaped, so the problem stays one line.
 #include "command_line.h"
 
 #include <optional>
@@ -8,6 +9,26 @@
 namespace tilepng {
 
 namespace {
+
+// An argument between single quotes, control characters as \n, \t, \r or \xNN.
+std::string quoted(std::string_view argument) {
+    constexpr char hex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (byte < 0x20 || byte == 0x7F)
+                    out += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+                else
+                    out += c;
+        }
+    }
+    return out + "'";
+}
 
 // A whole number from 1 to 16 written with digits only.
 std::optional<int> scale_from(std::string_view text) {
@@ -62,7 +83,7 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
             return std::nullopt;
         };
         if (options_ended || argument == "-" || !argument.starts_with("-")) {
-            if (picture) return UsageError{"one picture file at a time: '" + *picture + "' and '" + argument + "'"};
+            if (picture) return UsageError{"one picture file at a time: " + quoted(*picture) + " and " + quoted(argument)};
             picture = argument;
         } else if (argument == "--") {
             options_ended = true;
@@ -75,14 +96,14 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
             const std::optional<std::string> text = argument == "--scale" ? next_argument() : argument.substr(8);
             if (!text) return UsageError{"--scale needs a number from 1 to 16"};
             const auto scale = scale_from(*text);
-            if (!scale) return UsageError{"--scale takes a whole number from 1 to 16, not '" + *text + "'"};
+            if (!scale) return UsageError{"--scale takes a whole number from 1 to 16, not " + quoted(*text)};
             request.scale = *scale;
         } else if (argument == "--model") {
             request.with_model = true;
         } else if (argument == "--aspect") {
             request.monitor_shape = true;
         } else {
-            return UsageError{"unknown option '" + argument + "'"};
+            return UsageError{"unknown option " + quoted(argument)};
         }
     }
     if (!picture) return UsageError{"no picture file named"};

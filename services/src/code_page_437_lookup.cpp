@@ -21,6 +21,11 @@ std::optional<char32_t> next_character(std::string_view text, std::size_t& at) {
         if ((next & 0xC0) != 0x80) return std::nullopt;
         character = (character << 6) | (next & 0x3F);
     }
+    // A longer form than the character needs (C0 AE for ".") would name another file than
+    // the bytes given; surrogates and code points past U+10FFFF are not characters.
+    constexpr char32_t smallest_of_length[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (character < smallest_of_length[length] || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return std::nullopt;
     return character;
 }
 

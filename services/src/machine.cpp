@@ -1,5 +1,6 @@
 // The machine's own upkeep: the current machine, the emulated clock against the real one,
-// keyboard reads through the back-end, the tone clock and the tone log, the final dump.
+// keyboard reads through the back-end, the tone clock and the tone log, the final dump, and
+// the way back to a machine as built.
 #include "machine.h"
 
 #include <cerrno>
@@ -35,9 +36,8 @@ MachineScope::MachineScope(Machine& machine) : previous_(current_machine) {
 MachineScope::~MachineScope() { current_machine = previous_; }
 
 Machine::Machine(const BackendFactory& make_backend, MachineSettings settings)
-    : backend_(make_backend(screen)), settings_(std::move(settings)), anchor_(RealClock::now()) {
-    stretch_ = pace_interval;
-    next_pace_ = backend_->paced() ? pace_interval : Duration::max();
+    : backend_(make_backend(screen)), settings_(std::move(settings)) {
+    start_clocks();
     recording_ = backend_->recording();
     update_recording();  // a recording of the whole run starts with the blank screen
     if (!settings_.tone_log_path.empty()) {
@@ -50,6 +50,41 @@ Machine::Machine(const BackendFactory& make_backend, MachineSettings settings)
 
 Machine::~Machine() {
     if (tone_log_ != nullptr) std::fclose(tone_log_);
+}
+
+void Machine::start_clocks() {
+    emulated_ = Duration{0};
+    stretch_ = pace_interval;
+    next_pace_ = backend_->paced() ? pace_interval : Duration::max();
+    paced_version_ = 0;
+    anchor_ = RealClock::now();
+    tone_end_ = Duration{0};
+}
+
+void Machine::start_afresh(const BackendFactory& make_backend) {
+    close_all_files(false);
+    recording_ = nullptr;
+    backend_.reset();
+    // Every change of the picture or mode counts in version: at 0 the planes are blank still.
+    if (screen.version != 0) {
+        screen.pixels.fill(0);
+        screen.characters.fill(0);
+    }
+    screen.mode = 0;
+    screen.columns = 80;
+    screen.cursor = {1, 1};
+    screen.just_wrapped = false;
+    screen.input_cursor.reset();
+    screen.version = 0;
+    backend_ = make_backend(screen);
+    recording_ = backend_->recording();
+    keys.clear();
+    given_answer.reset();
+    random_state = initial_random_state;
+    startup_mode = 0;
+    startup_columns = 80;
+    start_clocks();
+    if (tone_log_ != nullptr) tone_log_ = std::freopen(settings_.tone_log_path.c_str(), "w", tone_log_);
 }
 
 void Machine::pace(Sleep sleep) {

@@ -1,6 +1,7 @@
 // The emulated machine: every piece of state the services keep (screen, key buffer, open
 // files, random state, the emulated clock and the tone clock), and the current one that the
-// free service functions act on. Tests build a fresh machine per case.
+// free service functions act on. Tests build a fresh machine per case; the fuzz targets set
+// one machine back to its start for each input (start_afresh).
 #pragma once
 
 #include <array>
@@ -57,7 +58,8 @@ public:
     std::deque<std::string> keys;  // the keyboard buffer, oldest first
     int files_open_for_reading = 0;  // kept by the files themselves (declared before them)
     std::array<std::unique_ptr<TextFile>, channel_count + 1> channels;  // index 1..15
-    std::uint32_t random_state = 0x050000;
+    static constexpr std::uint32_t initial_random_state = 0x050000;
+    std::uint32_t random_state = initial_random_state;
     int startup_mode = 0;
     int startup_columns = 80;
     // The program's argument (tileview's picture file), taken as the answer to its first text
@@ -110,12 +112,19 @@ public:
     // Back to the display mode of program start, if it was changed.
     void restore_startup_mode();
 
+    // Back to the state of a machine just built with these settings, on a new back-end: open
+    // files discarded, the screen blanked (only when something was drawn), the keyboard
+    // buffer, random state and clocks at their start. Every piece of state added to the
+    // machine is set back here too.
+    void start_afresh(const BackendFactory& make_backend);
+
 private:
     enum class Sleep { until_key, in_full };
     void advance(Duration cost) {
         emulated_ += cost;
         if (emulated_ >= next_pace_) pace(Sleep::until_key);
     }
+    void start_clocks();
     void pace(Sleep sleep);
     void resync_clock();
     void take_key_now();

@@ -33,7 +33,9 @@ void switch_mode(Machine& m, int mode, int columns) {
 
 void scroll_up(Screen& screen) {
     const int rows_moved = (text_rows - 1) * 8;
-    std::memmove(screen.pixels.data(), screen.row(8), static_cast<std::size_t>(rows_moved) * plane_width);
+    // Band by band of 8 pixel rows, each onto the one above: the copies never overlap, so
+    // memcpy serves, which stays fast under AddressSanitizer (where memmove is a byte loop).
+    for (int y = 0; y < rows_moved; y += 8) std::memcpy(screen.row(y), screen.row(y + 8), static_cast<std::size_t>(8) * plane_width);
     std::memset(screen.row(rows_moved), 0, static_cast<std::size_t>(8) * plane_width);
     std::memmove(screen.characters.data(), screen.characters.data() + max_columns,
                  static_cast<std::size_t>(text_rows - 1) * max_columns);

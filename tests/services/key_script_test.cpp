@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace quillwork {
 namespace {
@@ -92,6 +93,17 @@ TEST(KeyScript, MalformedScriptsAreErrorsThatNameTheProblem) {
                 << "script " << c.script << " gave: " << error.what();
         }
     }
+}
+
+// A script of many tokens on one line (here 4 MB, 600 000 keys) is read in time in proportion
+// to its length; the bound is loose, as a parse that searched the rest of the line for each
+// token would take minutes.
+TEST(KeyScript, ALongLineOfTokensIsReadInLinearTime) {
+    std::string script;
+    for (int n = 0; n < 600'000; ++n) script += "{enter}";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(parse_key_script(script).size(), 600'000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 }  // namespace

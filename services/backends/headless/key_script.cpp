@@ -139,8 +139,10 @@ private:
     // The token at pos_: its step, or nullopt when it only opens or closes a burst.
     std::optional<Kind> token() {
         const std::size_t close = text_.find('}', pos_);
-        const std::size_t line_break = text_.find_first_of("\r\n", pos_);
-        if (close == std::string_view::npos || line_break < close) error("a '{' is not closed by '}' on its line");
+        // Only the token itself is searched for a line end: a long line of tokens is read in
+        // time in proportion to its length, not to its length squared.
+        if (close == std::string_view::npos || text_.substr(pos_, close - pos_).find_first_of("\r\n") != std::string_view::npos)
+            error("a '{' is not closed by '}' on its line");
         const std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
         const std::size_t space = inside.find(' ');

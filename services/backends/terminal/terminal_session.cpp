@@ -1,7 +1,8 @@
 // Taking over the terminal and giving it back. Signal handlers can run at any moment, so what
 // they need is kept in one plain record at file scope (the one piece of global state of the
 // back-ends) and they use only async-signal-safe calls: tcsetattr, write, dup2, pread.
-// Standard error is held in an in-memory file while the text screen is shown.
+// Standard error is held in an in-memory file while the text screen is shown. SIGKILL cannot
+// be caught: it leaves the terminal raw with the cursor hidden (`stty sane; tput cnorm` mends it).
 #include "terminal_session.h"
 
 #include <fcntl.h>
@@ -10,8 +11,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <string>
 
 #include "backends.h"
@@ -22,6 +25,7 @@ namespace {
 
 struct TerminalState {
     bool taken = false;        // a session exists
+    bool wanted = false;       // the program wants the terminal raw: taken again on every resume
     bool raw = false;          // the terminal is in the program's hands
     bool hold_wanted = false;  // standard error is to be held while raw
     termios original{};
@@ -39,9 +43,22 @@ constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction previous_ending[std::size(ending_signals)];
-struct sigaction previous_suspend, previous_resize;
+// The signals whose default action ends the program (the real-time ones are added at run
+// time). Each gets the terminal back first, then ends the program as it would have; one that
+// is ignored when the session begins (SIGXFSZ by the services, SIGHUP under nohup) stays so.
+constexpr int ending_signals[] = {
+    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGIO,
+    SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+struct sigaction previous_action[NSIG];
+bool handled[NSIG];
+struct sigaction previous_suspend, previous_resume, previous_resize;
 
 void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -74,15 +91,18 @@ void stop_holding() {
     [[maybe_unused]] const int ignored = ::ftruncate(state.held_error_fd, 0);
 }
 
+// Puts the terminal in raw mode and hides the cursor. The settings to give back are noted
+// only when the program does not hold the terminal already: after SIGSTOP the terminal may
+// still be raw, and raw settings must never become the ones given back.
 void enter_raw() {
-    if (::tcgetattr(0, &state.original) != 0) return;
+    if (!state.raw && ::tcgetattr(0, &state.original) != 0) return;
     termios raw = state.original;
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl+C, Ctrl+Z signal
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    ::tcsetattr(0, TCSANOW, &raw);
     state.raw = true;
+    ::tcsetattr(0, TCSANOW, &raw);
     write_all(1, hide_cursor);
     if (state.hold_wanted) start_holding();
 }
@@ -101,9 +121,9 @@ void on_ending_signal(int signal_number) {
     ::raise(signal_number);  // the handler was reset: the signal ends the program once this returns
 }
 
+// Ctrl+Z: the terminal given back, then the stop itself; on_resume takes the terminal again.
 void on_suspend(int) {
     const int saved_errno = errno;
-    const bool was_raw = state.raw;
     leave_raw(below_the_screen);
     struct sigaction stop{};
     stop.sa_handler = SIG_DFL;
@@ -115,23 +135,45 @@ void on_suspend(int) {
     ::raise(SIGTSTP);
     ::sigprocmask(SIG_UNBLOCK, &suspend_only, nullptr);  // stops here until the shell resumes us
     ::sigaction(SIGTSTP, &ours, nullptr);
-    if (was_raw) enter_raw();
-    resumed = 1;
+    errno = saved_errno;
+}
+
+// Every SIGCONT, after Ctrl+Z or SIGSTOP: a shell puts its own settings back when a job
+// stops, and the screen may hold anything, so raw mode is entered again and the screen redrawn.
+void on_resume(int) {
+    const int saved_errno = errno;
+    if (state.wanted) {
+        enter_raw();
+        resumed = 1;
+    }
     errno = saved_errno;
 }
 
 void on_resize(int) { resized = 1; }
+
+// The handler for `signal_number` unless the signal is ignored (or cannot be caught).
+void handle(int signal_number, const struct sigaction& action) {
+    if (signal_number <= 0 || signal_number >= NSIG || handled[signal_number]) return;
+    struct sigaction previous{};
+    if (::sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+    if (::sigaction(signal_number, &action, &previous_action[signal_number]) == 0) handled[signal_number] = true;
+}
 
 void install_handlers() {
     struct sigaction ending{};
     ending.sa_handler = on_ending_signal;
     ending.sa_flags = SA_RESETHAND;
     sigemptyset(&ending.sa_mask);
-    for (std::size_t i = 0; i < std::size(ending_signals); ++i) ::sigaction(ending_signals[i], &ending, &previous_ending[i]);
+    for (const int signal_number : ending_signals) handle(signal_number, ending);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) handle(signal_number, ending);
     struct sigaction suspend{};
     suspend.sa_handler = on_suspend;
     sigemptyset(&suspend.sa_mask);
     ::sigaction(SIGTSTP, &suspend, &previous_suspend);
+    struct sigaction resume{};
+    resume.sa_handler = on_resume;
+    sigemptyset(&resume.sa_mask);
+    ::sigaction(SIGCONT, &resume, &previous_resume);
     struct sigaction resize{};
     resize.sa_handler = on_resize;
     sigemptyset(&resize.sa_mask);
@@ -139,8 +181,11 @@ void install_handlers() {
 }
 
 void remove_handlers() {
-    for (std::size_t i = 0; i < std::size(ending_signals); ++i) ::sigaction(ending_signals[i], &previous_ending[i], nullptr);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+        if (handled[signal_number]) ::sigaction(signal_number, &previous_action[signal_number], nullptr);
+    std::fill(std::begin(handled), std::end(handled), false);
     ::sigaction(SIGTSTP, &previous_suspend, nullptr);
+    ::sigaction(SIGCONT, &previous_resume, nullptr);
     ::sigaction(SIGWINCH, &previous_resize, nullptr);
 }
 
@@ -168,6 +213,7 @@ TerminalSession::TerminalSession(std::string_view program_name) {
     resumed = 0;
     resized = 0;
     prepare_holding();
+    state.wanted = true;
     install_handlers();
     enter_raw();
 }
@@ -209,6 +255,7 @@ bool TerminalSession::take_resized() {
 }
 
 void TerminalSession::restore(std::string_view last_words) {
+    state.wanted = false;
     state.hold_wanted = false;
     leave_raw(last_words);
 }

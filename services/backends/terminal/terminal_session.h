@@ -1,7 +1,9 @@
 // The terminal the program was started from, taken over for the text screen and given back on
-// every way out: at the end, on SIGINT, SIGTERM, SIGHUP, SIGQUIT and the signals of a crash
-// (after which the signal ends the program as it would have), and around Ctrl+Z, which
-// suspends the program with the terminal restored and redraws the screen on resume.
+// every way out: at the end, on every signal whose default action ends the program (SIGINT,
+// SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, the signals of a crash, ...: after which the signal ends
+// the program as it would have), and around Ctrl+Z, which suspends the program with the
+// terminal restored. Every resume (SIGCONT, after Ctrl+Z or SIGSTOP) takes the terminal raw
+// again and redraws the screen. SIGKILL cannot be caught and leaves the terminal raw.
 #pragma once
 
 #include <string_view>
@@ -32,7 +34,7 @@ public:
     // not land in the middle of it) and let through, with what was held, while it is not.
     void hold_error_output(bool hold);
 
-    // True once after a resume from Ctrl+Z: the terminal's contents are unknown.
+    // True once after a resume (SIGCONT): the terminal's contents are unknown.
     bool take_resumed();
     // True once after the terminal's size changed.
     bool take_resized();

@@ -78,4 +78,10 @@ pid_t TmuxPane::program() const {
     return child;
 }
 
+std::string TmuxPane::tty() const {
+    std::string device = tmux("display-message -p '#{pane_tty}'");
+    while (!device.empty() && device.back() == '\n') device.pop_back();
+    return device;
+}
+
 }  // namespace quillwork::testing

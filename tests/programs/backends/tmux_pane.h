@@ -43,6 +43,8 @@ public:
 
     // The process that the pane's shell runs (its first child), or -1.
     pid_t program() const;
+    // The pane's terminal device (/dev/pts/N).
+    std::string tty() const;
 
 private:
     std::string tmux(const std::string& arguments) const;

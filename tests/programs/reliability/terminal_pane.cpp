@@ -1,6 +1,5 @@
-// Test support: a program on a tmux pane of the test's own (its own socket, status line off,
-// nothing of the user's tmux setup), with the pane's shell keeping notes in the directory.
-// Waits give up after 20 s, so a program that hangs fails its test.
+// Test support: a program on a tmux pane of the test's own, with the pane's shell keeping
+// notes in the directory. Waits give up after 20 s, so a program that hangs fails its test.
 #include "terminal_pane.h"
 
 #include <chrono>
@@ -16,13 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A command's output without its last line ends.
-std::string output_of(const std::string& command) {
-    std::string out = command_output(command);
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
 constexpr auto patience = std::chrono::seconds(20);
 
 // A note of the pane's shell, without its line end; empty while it is not written.
@@ -33,15 +25,10 @@ std::string note(const fs::path& path) {
     return line;
 }
 
-}  // namespace
-
-bool ProgramOnTerminal::tmux_available() { return std::system("command -v tmux > /dev/null 2>&1") == 0; }
-
-ProgramOnTerminal::ProgramOnTerminal(const std::string& program, const fs::path& directory)
-    : directory_(directory), socket_((directory / "tmux.socket").string()) {
-    write_bytes(directory / "tmux.conf", "set -g status off\n");
+// The shell of the pane, written into `directory` before the pane starts it. Each note is
+// written whole before the status, which the test waits on, comes last.
+std::string pane_shell(const std::string& program, const fs::path& directory) {
     const std::string command = "env QUILLWORK_DISPLAY=terminal " + shell_quoted(program_path(program));
-    // Each note is written whole before the status, which the test waits on, comes last.
     write_bytes(directory / "pane.sh", "ulimit -c 0\n"
                                        "stty -g > stty.before\n"
                                        "sh -c 'echo $$ > program.pid; exec \"$@\"' program " + command + "\n"
@@ -49,19 +36,16 @@ ProgramOnTerminal::ProgramOnTerminal(const std::string& program, const fs::path&
                                        "stty -g > stty.after\n"
                                        "echo $status > status.part && mv status.part status\n"
                                        "exec sleep 600\n");
-    const std::string started = output_of("tmux -S " + shell_quoted(socket_) + " -f " + shell_quoted((directory / "tmux.conf").string()) +
-                                          " new-session -d -x 80 -y 25 -c " + shell_quoted(directory.string()) + " 'sh pane.sh' 2>&1; echo $?");
-    if (started != "0" && !started.ends_with("\n0")) throw std::runtime_error("tmux did not start: " + started);
+    return "sh pane.sh";
 }
 
-ProgramOnTerminal::~ProgramOnTerminal() { tmux("kill-server"); }
+}  // namespace
 
-std::string ProgramOnTerminal::tmux(const std::string& arguments) const {
-    return output_of("tmux -S " + shell_quoted(socket_) + " " + arguments + " 2> /dev/null");
-}
+ProgramOnTerminal::ProgramOnTerminal(const std::string& program, const fs::path& directory)
+    : directory_(directory), pane_(pane_shell(program, directory), 80, 25, directory) {}
 
 bool ProgramOnTerminal::wait_for_text(std::string_view text) const {
-    return eventually([&] { return tmux("capture-pane -p").find(text) != std::string::npos; }, patience);
+    return eventually([&] { return pane_.flat().find(text) != std::string::npos; }, patience);
 }
 
 pid_t ProgramOnTerminal::program_id() const {
@@ -80,11 +64,25 @@ std::string ProgramOnTerminal::settings_before() const { return note(directory_ 
 std::string ProgramOnTerminal::settings_after() const { return note(directory_ / "stty.after"); }
 
 std::string ProgramOnTerminal::settings_now() const {
-    return output_of("stty -g -F " + shell_quoted(tmux("display-message -p '#{pane_tty}'")));
+    std::string settings = command_output("stty -g -F " + shell_quoted(pane_.tty()));
+    while (!settings.empty() && settings.back() == '\n') settings.pop_back();
+    return settings;
 }
 
-bool ProgramOnTerminal::cursor_visible() const { return tmux("display-message -p '#{cursor_flag}'") == "1"; }
+bool ProgramOnTerminal::cursor_visible() const { return pane_.cursor().visible; }
 
-std::string ProgramOnTerminal::shown() const { return tmux("capture-pane -p"); }
+void ProgramOnTerminal::set_settings(const std::string& settings) const {
+    int status = 0;
+    const std::string output = command_output("stty -F " + shell_quoted(pane_.tty()) + " " + settings + " 2>&1", &status);
+    if (status != 0) throw std::runtime_error("stty could not set the pane's settings: " + output);
+}
+
+void ProgramOnTerminal::write_to_terminal(std::string_view bytes) const {
+    std::ofstream terminal(pane_.tty(), std::ios::binary);
+    terminal << bytes;
+    if (!terminal.flush()) throw std::runtime_error("cannot write to the pane's terminal " + pane_.tty());
+}
+
+std::string ProgramOnTerminal::shown() const { return pane_.shown(); }
 
 }  // namespace quillwork::testing

@@ -1,7 +1,7 @@
 // A program of the suite on a terminal of its own, for the tests of what a program leaves of
-// the terminal: an 80×25 tmux pane on a tmux server of the test's own, whose shell notes the
-// terminal's settings (stty -g) before and after the program, the program's process id and
-// the exit status the shell saw, then keeps the pane open to be looked at.
+// the terminal: an 80×25 tmux pane (the back-ends' TmuxPane) whose shell notes the terminal's
+// settings (stty -g) before and after the program, the program's process id and the exit
+// status the shell saw, then keeps the pane open to be looked at.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "tmux_pane.h"
+
 namespace quillwork::testing {
 
 class ProgramOnTerminal {
@@ -18,11 +20,8 @@ public:
     // Starts `program` (as program_path takes it) with QUILLWORK_DISPLAY=terminal in
     // `directory`, where the shell's notes go too.
     ProgramOnTerminal(const std::string& program, const std::filesystem::path& directory);
-    ~ProgramOnTerminal();
-    ProgramOnTerminal(const ProgramOnTerminal&) = delete;
-    ProgramOnTerminal& operator=(const ProgramOnTerminal&) = delete;
 
-    static bool tmux_available();
+    static bool tmux_available() { return TmuxPane::available(); }
 
     // Waits (up to 20 s) until the pane shows `text`; false if it never does.
     bool wait_for_text(std::string_view text) const;
@@ -38,13 +37,17 @@ public:
     std::string settings_now() const;
     bool cursor_visible() const;
 
+    // What another process may do to the terminal meanwhile (a shell whose job stopped):
+    // set its settings (as stty -g gave them) and write to it.
+    void set_settings(const std::string& settings) const;
+    void write_to_terminal(std::string_view bytes) const;
+
     // The pane's text, for failure messages.
     std::string shown() const;
 
 private:
-    std::string tmux(const std::string& arguments) const;
     std::filesystem::path directory_;
-    std::string socket_;
+    TmuxPane pane_;
 };
 
 }  // namespace quillwork::testing

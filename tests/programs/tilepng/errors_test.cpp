@@ -35,6 +35,8 @@ TEST(Errors, APictureFileItCannotReadIsNamedWithTheServicesError) {
         {"a name the machine's files cannot have", "\xE2\x9C\x93.txt", std::nullopt,
          "the name holds a character that the machine's files cannot have"},
         {"a name that is not UTF-8", "\xFF.txt", std::nullopt, "the name holds a character that the machine's files cannot have"},
+        {"an overlong form of '.' beside picture.txt", "picture\xC0\xAEtxt", picture,
+         "the name holds a character that the machine's files cannot have"},
     };
     for (const Case& c : cases) {
         std::vector<std::pair<std::string, std::string>> files{{"old.png", "an older image"}};
@@ -109,6 +111,10 @@ TEST(Errors, MistakesInTheArgumentsGiveTheUsage) {
         {{"picture.txt", "-o", "a.png", "--scale=2x"}, "--scale takes a whole number from 1 to 16, not '2x'"},
         {{"picture.txt", "-o", "a.png", "--scale", "-3"}, "--scale takes a whole number from 1 to 16, not '-3'"},
         {{"picture.txt", "-o", "a.png", "--models"}, "unknown option '--models'"},
+        // Control characters in a quoted argument are shown escaped: the problem stays one line.
+        {{"a\nb.txt", "c\x1b[2J\r\x7f", "-o", "a.png"}, "one picture file at a time: 'a\\nb.txt' and 'c\\x1b[2J\\r\\x7f'"},
+        {{"picture.txt", "-o", "a.png", "--scale", "2\t"}, "--scale takes a whole number from 1 to 16, not '2\\t'"},
+        {{"picture.txt", "-o", "a.png", "--mo\ndel"}, "unknown option '--mo\\ndel'"},
         {{"picture.txt", "-o", "picture.txt"}, "the image 'picture.txt' would replace the picture file itself"},
         {{"picture.txt", "-o", "./picture.txt"}, "the image './picture.txt' would replace the picture file itself"},
     };
