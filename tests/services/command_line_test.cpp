@@ -28,6 +28,8 @@ struct Case {
     const char* error_part;             // in standard error; "" for none at all
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+
 class CommandLineCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLineCases, AreReadAsAPersonMeansThem) {

@@ -85,7 +85,7 @@ std::string KittyImages::paint(const ScaledPicture& picture, const std::vector<P
 std::string KittyImages::clear() {
     top_.clear();
     cells_shown_.clear();
-    return "\x1b_Ga=d,d=A,q=2\x1b\\";
+    return std::string(delete_all);
 }
 
 }  // namespace quillwork

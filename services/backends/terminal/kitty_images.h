@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     std::string paint(const ScaledPicture& picture, const std::vector<PixelRect>& parts, PixelSize cell);
     // The bytes that delete every image placed so far; the next paint starts afresh.
     std::string clear();
+    // The bytes that delete every image of the program, whatever it drew.
+    static constexpr std::string_view delete_all = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
 private:
     std::uint32_t next_id_ = 1;

@@ -117,7 +117,10 @@ public:
 
     void mode_changed(const Screen& screen) override {
         if (!graphics_in_window_) {
-            if (screen.mode == 0) session_.write(picture_->leave());
+            if (screen.mode == 0) {
+                session_.write(picture_->leave());
+                session_.set_picture_removal("");
+            }
             frames_.set_refresh_rate(screen.mode == 0 ? 0 : graphics_frames_per_second);
             forget_terminal();
             return;
@@ -231,6 +234,7 @@ private:
         } else {
             out += picture_->paint(screen_, size_.columns > 0 ? size_.columns : max_columns, size_.rows > 0 ? size_.rows : text_rows);
             cursor = picture_->cursor(screen_);
+            session_.set_picture_removal(picture_->removal());
         }
         cursor_shown_ = cursor.has_value();
         if (cursor_shown_) out += cursor_to(*cursor) + std::string(show_cursor);

@@ -27,6 +27,9 @@ public:
     void forget() { known_ = false; }
     // The bytes that take the picture away before the text screen comes back.
     std::string leave();
+    // The bytes that would take the painted picture off the terminal at any moment, empty where
+    // it is part of the text (sixel, cells) and goes as the text does.
+    std::string_view removal() const { return painted_with_ == TerminalGraphics::kitty ? KittyImages::delete_all : ""; }
     // The way the last paint used: "sixel", "kitty" or "cells".
     std::string_view way() const { return graphics_name(painted_with_); }
 

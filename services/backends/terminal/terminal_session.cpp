@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -36,6 +37,10 @@ struct TerminalState {
 
 TerminalState state;
 volatile std::sig_atomic_t resumed = 0;
+// TerminalSession::set_picture_removal's bytes, which a signal handler may write at any moment:
+// the size is 0 while they change.
+char picture_removal[64];
+volatile std::sig_atomic_t picture_removal_size = 0;
 volatile std::sig_atomic_t resized = 0;
 
 // Where the cursor goes when a signal ends or suspends the program: below the text screen.
@@ -116,7 +121,11 @@ void leave_raw(std::string_view last_words) {
     stop_holding();
 }
 
+// What a signal writes before it gives the terminal back: no picture stays over the shell's text.
+void take_picture_off() { write_all(1, std::string_view(picture_removal, static_cast<std::size_t>(picture_removal_size))); }
+
 void on_ending_signal(int signal_number) {
+    if (state.raw) take_picture_off();
     leave_raw(below_the_screen);
     ::raise(signal_number);  // the handler was reset: the signal ends the program once this returns
 }
@@ -124,6 +133,7 @@ void on_ending_signal(int signal_number) {
 // Ctrl+Z: the terminal given back, then the stop itself; on_resume takes the terminal again.
 void on_suspend(int) {
     const int saved_errno = errno;
+    if (state.raw) take_picture_off();
     leave_raw(below_the_screen);
     struct sigaction stop{};
     stop.sa_handler = SIG_DFL;
@@ -205,8 +215,8 @@ void prepare_holding() {
 
 TerminalSession::TerminalSession(std::string_view program_name) {
     if (!::isatty(0) || !::isatty(1))
-        throw DisplayUnavailable("QUILLWORK_DISPLAY=terminal needs standard input and output on a terminal; "
-                                 "use QUILLWORK_DISPLAY=window for a window, or headless for the scripted machine");
+        throw DisplayUnavailable("QUILLWORK_DISPLAY=terminal needs standard input and output on a terminal: start the "
+                                 "program from one, or leave QUILLWORK_DISPLAY unset for a window on a desktop");
     if (state.taken) throw DisplayUnavailable(std::string(program_name) + " has the terminal already");
     state = TerminalState{};
     state.taken = true;
@@ -252,6 +262,13 @@ bool TerminalSession::take_resized() {
     if (!resized) return false;
     resized = 0;
     return true;
+}
+
+void TerminalSession::set_picture_removal(std::string_view bytes) {
+    picture_removal_size = 0;
+    if (bytes.size() > sizeof picture_removal) return;
+    std::memcpy(picture_removal, bytes.data(), bytes.size());
+    picture_removal_size = static_cast<std::sig_atomic_t>(bytes.size());
 }
 
 void TerminalSession::restore(std::string_view last_words) {

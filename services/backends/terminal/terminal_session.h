@@ -39,6 +39,11 @@ public:
     // True once after the terminal's size changed.
     bool take_resized();
 
+    // The bytes that take the picture off the terminal (kitty images, which stand over the
+    // text), written first when a signal ends or suspends the program; empty when none is on.
+    // At most 64 bytes.
+    void set_picture_removal(std::string_view bytes);
+
     // Gives the terminal back: writes `last_words` (where the cursor ends), shows the cursor,
     // restores the settings the program started with and lets held messages out. Later
     // calls do nothing.

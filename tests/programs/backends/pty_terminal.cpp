@@ -84,6 +84,10 @@ void PtyTerminal::type(const std::string& bytes) {
     }
 }
 
+void PtyTerminal::signal(int signal_number) {
+    if (!status_) ::kill(pid_, signal_number);
+}
+
 std::optional<int> PtyTerminal::wait_for_exit(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!status_) {

@@ -6,6 +6,8 @@
 // its changed cells.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "program_run.h"
 #include "pty_terminal.h"
 #include "terminal_model.h"
@@ -57,6 +59,8 @@ const Answer answers[] = {
     {"a sixel terminal told to use cells", "cells", false, "", "", "", "cells", "\u2580"},
     {"a silent terminal told to use kitty", "kitty", false, "", "", "", "kitty", "\x1b_Ga=T"},
 };
+
+void PrintTo(const Answer& answer, std::ostream* out) { *out << answer.terminal; }
 
 class TerminalGraphics : public ::testing::TestWithParam<Answer> {
 protected:
@@ -176,6 +180,46 @@ TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixels) {
     terminal.type("q");
     EXPECT_EQ(terminal.wait_for_exit(), 0);
 }
+
+// A signal that ends the program while a picture is on the terminal takes kitty images, which
+// stand over the text, off with it; sixel and cell pictures are text and need nothing.
+struct SignalCase {
+    const char* graphics;
+    std::string painted;           // bytes of the way, seen before the signal
+    std::optional<std::string> removal;  // what the signal writes first, or none
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.graphics; }
+
+class PictureAtSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(PictureAtSignal, TheSignalTakesAPictureOverTheTextOffTheTerminal) {
+    const SignalCase& c = GetParam();
+    TemporaryDirectory directory;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", c.graphics}}),
+                         directory.path(), columns, rows, columns * cell_width, rows * cell_height);
+    ASSERT_TRUE(terminal.read_until([&](const std::string& out) { return out.find(c.painted) != std::string::npos; }));
+    terminal.read_for(300ms);
+    const std::size_t before = terminal.output().size();
+    terminal.signal(SIGTERM);
+    EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGTERM);
+    terminal.read_for(100ms);
+    const std::string last_words = terminal.output().substr(before);
+    const std::size_t cursor_back = last_words.find("\x1b[?25h");
+    ASSERT_NE(cursor_back, std::string::npos) << "the terminal was given back";
+    if (c.removal) {
+        const std::size_t removed = last_words.find(*c.removal);
+        EXPECT_LT(removed, cursor_back) << "the images go before the terminal is given back";
+    } else {
+        EXPECT_EQ(last_words.find("\x1b_G"), std::string::npos) << "no kitty command to a terminal without kitty graphics";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PictureAtSignal,
+                         ::testing::Values(SignalCase{"kitty", "\x1b_Ga=T", "\x1b_Ga=d,d=A"},
+                                           SignalCase{"sixel", "\x1bP", std::nullopt},
+                                           SignalCase{"cells", "\u2580", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.graphics); });
 
 }  // namespace
 }  // namespace quillwork::testing

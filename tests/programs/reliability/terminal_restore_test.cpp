@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Programs, IgnoredSignalAtTextPhase, ::testing::ValuesIn
 // terminal raw. Either way, the shell's prompt and echo may be on the screen.
 enum class WhileStopped { shell_takes_the_terminal, terminal_left_raw };
 
+void PrintTo(WhileStopped stopped, std::ostream* out) {
+    *out << (stopped == WhileStopped::shell_takes_the_terminal ? "the shell takes the terminal" : "the terminal left raw");
+}
+
 // The process's state letter from /proc (T: stopped), or '?' once it is gone.
 char process_state(pid_t process) {
     std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
