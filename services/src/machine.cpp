@@ -80,6 +80,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     recording_ = backend_->recording();
     keys.clear();
     given_answer.reset();
+    rescue.reset();
     random_state = initial_random_state;
     startup_mode = 0;
     startup_columns = 80;

@@ -15,6 +15,7 @@
 #include "quillwork/files.h"
 #include "quillwork/keyboard.h"
 #include "quillwork/numbers.h"
+#include "quillwork/program.h"
 #include "quillwork/screen.h"
 #include "quillwork/sound.h"
 
@@ -36,7 +37,8 @@ BackendFactory scripted(std::string_view key_script) {
 
 // Leaves a trace in every piece of the machine's state: the screen in another mode with
 // text, lines and the input cursor; keys left in the buffer; an input file half read and an
-// output file never closed; the random state moved on; a tone still sounding.
+// output file never closed; the random state moved on; a tone still sounding; an argument for
+// the first question and a rescue of unsaved work.
 void run_busy_program(const TemporaryDirectory& directory) {
     set_screen_mode(1);
     draw_line(0, 0, 319, 199, 3);
@@ -53,6 +55,8 @@ void run_busy_program(const TemporaryDirectory& directory) {
     random_number();
     random_number();
     play_tone(440, 18);
+    machine().given_answer = "PICTURE";
+    keep_on_display_loss("the picture", "pic", [](const std::string&) {});
 }
 
 // What a short program sees of a machine: the screen it finds, the keys of its script, the
@@ -89,6 +93,8 @@ TEST(StartAfresh, AMachineSetBackIsTheMachineAsBuilt) {
     EXPECT_EQ(reused.screen.input_cursor, as_built->input_cursor);
     EXPECT_EQ(reused.screen.version, as_built->version);
     EXPECT_TRUE(reused.keys.empty());
+    EXPECT_FALSE(reused.given_answer) << "no argument answers the next program's first question";
+    EXPECT_FALSE(reused.rescue) << "no rescue of the last program's work";
     for (const auto& channel : reused.channels) EXPECT_EQ(channel, nullptr);
     EXPECT_EQ(reused.random_state, Machine::initial_random_state);
     EXPECT_EQ(reused.emulated_time().count(), 0);
