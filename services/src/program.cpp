@@ -49,32 +49,26 @@ double speed_setting() {
     return speed;
 }
 
-// A whole number from `low` to `high` that is all of `text`, or none.
-std::optional<int> whole_number_in(const std::string& text, int low, int high) {
+// A whole-number setting from `low` to `high`, `fallback` when unset; any other text is refused
+// with `refusal` after the setting as given.
+int whole_number_setting(const char* name, int fallback, int low, int high, const std::string& refusal) {
+    const std::string text = setting(name);
+    if (text.empty()) return fallback;
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high)
+        throw SettingUnusable(std::string(name) + "=" + text + " " + refusal);
     return number;
 }
 
 // QUILLWORK_RECORD_SCALE: the GIF pixels a screen pixel becomes across, 1 to 4.
-int record_scale_setting() {
-    const std::string text = setting("QUILLWORK_RECORD_SCALE");
-    if (text.empty()) return 1;
-    const auto scale = whole_number_in(text, 1, 4);
-    if (!scale) throw SettingUnusable("QUILLWORK_RECORD_SCALE=" + text + " is not a scale; give 1, 2, 3 or 4");
-    return *scale;
-}
+int record_scale_setting() { return whole_number_setting("QUILLWORK_RECORD_SCALE", 1, 1, 4, "is not a scale; give 1, 2, 3 or 4"); }
 
 // QUILLWORK_RECORD_RATE: a recording's frames a second at most, 1 to 100 (a GIF delay is a
 // whole 1/100 s).
 int record_rate_setting() {
-    const std::string text = setting("QUILLWORK_RECORD_RATE");
-    if (text.empty()) return 60;
-    const auto rate = whole_number_in(text, 1, 100);
-    if (!rate)
-        throw SettingUnusable("QUILLWORK_RECORD_RATE=" + text + " is not a rate; give a whole number of frames a second from 1 to 100");
-    return *rate;
+    return whole_number_setting("QUILLWORK_RECORD_RATE", 60, 1, 100,
+                                "is not a rate; give a whole number of frames a second from 1 to 100");
 }
 
 // QUILLWORK_SCALE: how the window scales the picture.
@@ -88,11 +82,7 @@ Scaling scaling_setting() {
 
 // QUILLWORK_VOLUME: the tones' loudness, 0 (mute) to 100.
 int volume_setting() {
-    const std::string text = setting("QUILLWORK_VOLUME");
-    if (text.empty()) return 100;
-    const auto volume = whole_number_in(text, 0, 100);
-    if (!volume) throw SettingUnusable("QUILLWORK_VOLUME=" + text + " is not a volume; give a whole number from 0 (mute) to 100");
-    return *volume;
+    return whole_number_setting("QUILLWORK_VOLUME", 100, 0, 100, "is not a volume; give a whole number from 0 (mute) to 100");
 }
 
 // QUILLWORK_FILE_FAULT: a save made to fail at a chosen byte, for the reliability tests.
