@@ -15,6 +15,15 @@
 
 namespace quillwork::testing {
 
+Environment terminal_settings(Environment extra) {
+    Environment environment = {{"QUILLWORK_DISPLAY", "terminal"}, {"QUILLWORK_TERMINAL_GRAPHICS", std::nullopt},
+                               {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+                               {"SDL_AUDIODRIVER", "dummy"}, {"QUILLWORK_STATS", "stats.txt"},
+                               {"QUILLWORK_SCREEN", "final.txt"}, {"COLORTERM", std::nullopt}, {"TERM", "xterm"}};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
 PtyTerminal::PtyTerminal(const std::string& executable, const Environment& environment, const std::filesystem::path& directory,
                          int columns, int rows, int pixel_width, int pixel_height) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), static_cast<unsigned short>(pixel_width),

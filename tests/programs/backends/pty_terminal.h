@@ -14,6 +14,11 @@
 
 namespace quillwork::testing {
 
+// The settings of a program on such a terminal: everything on the terminal, no desktop, a sound
+// device that plays nothing, TERM=xterm without COLORTERM, the frame statistics to stats.txt and
+// the final dump to final.txt; `extra` comes last and wins.
+Environment terminal_settings(Environment extra = {});
+
 class PtyTerminal {
 public:
     // Starts `executable` in `directory` with `environment` changed as asked, on a terminal of

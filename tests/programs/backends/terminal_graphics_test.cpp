@@ -23,15 +23,6 @@ constexpr std::string_view device_attributes_query = "\x1b[c";
 constexpr std::string_view kitty_query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 const std::string f12 = "\x1b[24~";
 
-Environment terminal_settings(Environment extra = {}) {
-    Environment environment = {{"QUILLWORK_DISPLAY", "terminal"}, {"QUILLWORK_TERMINAL_GRAPHICS", std::nullopt},
-                               {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                               {"SDL_AUDIODRIVER", "dummy"}, {"QUILLWORK_STATS", "stats.txt"},
-                               {"QUILLWORK_SCREEN", "final.txt"}, {"COLORTERM", std::nullopt}, {"TERM", "xterm"}};
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    return environment;
-}
-
 std::string stats_line(const std::filesystem::path& path, const std::string& name) {
     const std::string stats = file_bytes(path);
     const std::size_t at = stats.find(name + " ");
@@ -174,7 +165,7 @@ TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixels) {
     EXPECT_EQ(wrong, 0) << "pixels differ from the scripted machine's, first at " << first_wrong;
     EXPECT_EQ(model.picture_pixel(640, 0), -1) << "the picture is 640 terminal pixels wide";
     EXPECT_EQ(model.picture_pixel(0, 400), -1) << "and 400 high";
-    EXPECT_LT(model.images(), 40) << "images no cell shows any more are deleted";
+    EXPECT_EQ(model.hidden_images(), 0) << "images no cell shows any more are deleted (of " << model.images() << ")";
     EXPECT_LT(one_step * 10, first_picture) << "a cursor step sends its changed cells, not the picture: " << one_step
                                             << " bytes against " << first_picture;
     terminal.type("q");

@@ -167,4 +167,21 @@ long TerminalModel::picture_pixel(int x, int y) const {
     return colour;
 }
 
+int TerminalModel::hidden_images() const {
+    std::map<std::pair<int, int>, std::uint32_t> top;  // cell (row, column) to the image on top there
+    const auto cells_of = [&](const Image& image, const auto& visit) {
+        const int columns = (image.width + cell_width_ - 1) / cell_width_, rows = (image.height + cell_height_ - 1) / cell_height_;
+        for (int row = image.row; row < image.row + rows; ++row)
+            for (int column = image.column; column < image.column + columns; ++column) visit(std::pair{row, column});
+    };
+    for (const auto& [id, image] : images_) cells_of(image, [&, id = id](const std::pair<int, int>& cell) { top[cell] = id; });
+    int hidden = 0;
+    for (const auto& [id, image] : images_) {
+        bool seen = false;
+        cells_of(image, [&, id = id](const std::pair<int, int>& cell) { seen = seen || top[cell] == id; });
+        if (!seen) ++hidden;
+    }
+    return hidden;
+}
+
 }  // namespace quillwork::testing

@@ -24,6 +24,8 @@ public:
     // -1 where no picture covers it.
     long picture_pixel(int x, int y) const;
     int images() const { return static_cast<int>(images_.size()); }
+    // The images that lie on top in none of the cells they cover: nothing of them can be seen.
+    int hidden_images() const;
     // What went wrong in a kitty command, if anything ("" when all were sound).
     const std::string& fault() const { return fault_; }
 
