@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "machine.h"
 
 namespace quillwork::bench {

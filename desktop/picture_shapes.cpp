@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/monitor_shape.h"
+#include "monitor_shape.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "machine.h"
 
 namespace quillwork::fuzz {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "file_save.h"
-#include "shared/dump.h"
+#include "dump.h"
 
 namespace tilepng {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "screen_state.h"
-#include "shared/dump.h"
+#include "dump.h"
 
 namespace tilepng {
 

@@ -10,7 +10,7 @@
 
 #include "code_page_437.h"
 #include "command_line.h"
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "image_file.h"
 #include "machine.h"
 #include "picture_drawing.h"
@@ -35,7 +35,7 @@ int report_misuse(std::string_view problem) {
 
 // A machine of its own: the headless back-end with an empty key script, which nothing asks.
 quillwork::BackendFactory no_display() {
-    return [](const quillwork::Screen& screen) { return quillwork::make_headless_backend("", screen); };
+    return [](const quillwork::Screen& screen) { return quillwork::make_headless_backend(screen, {}); };
 }
 
 int export_picture(const tilepng::Request& request) {

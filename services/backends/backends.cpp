@@ -3,17 +3,15 @@
 // graphics screens in a window where a display can really be reached (asked of SDL without
 // opening a window) and on the terminal otherwise; unset elsewhere means the window. Only when
 // nothing can show the graphics screens does the program stop, saying what would.
-#include "backends.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string_view>
 
-#include "headless/headless.h"
-#include "terminal/terminal.h"
-#include "window/sdl_display.h"
-#include "window/sdl_window.h"
+#include "backend.h"
+#include "headless/headless_backend.h"
+#include "terminal/terminal_backend.h"
+#include "window/window_backend.h"
 
 namespace quillwork {
 
@@ -25,13 +23,8 @@ struct BackendEntry {
     std::unique_ptr<Backend> (*create)(const Screen& screen, const DisplaySettings& settings);
 };
 
-std::unique_ptr<Backend> create_headless(const Screen& screen, const DisplaySettings& settings) {
-    return make_headless_backend(settings.key_script, screen, settings.program_name,
-                                 {settings.record_path, settings.record_scale, settings.record_rate});
-}
-
 constexpr BackendEntry backends[] = {
-    {"headless", "the scripted machine: keys from QUILLWORK_KEYS, no screen", create_headless},
+    {"headless", "the scripted machine: keys from QUILLWORK_KEYS, no screen", make_headless_backend},
     {"window", "everything in an SDL2 window", make_window_backend},
     {"terminal", "everything on this terminal, the graphics screens in sixel, kitty graphics or character cells",
      make_terminal_backend},
@@ -51,14 +44,6 @@ std::string unreachable_desktop() {
 }
 
 }  // namespace
-
-std::string no_window_message(const std::string& reason) {
-    return "no window can be opened (" + reason +
-           "). The graphics screens are shown by any of: a desktop; `ssh -X` from one; a terminal, with the "
-           "program started from it and QUILLWORK_DISPLAY unset or terminal (a terminal with sixel or kitty graphics "
-           "shows the exact picture, any UTF-8 terminal shows it in character cells); or, for a picture of a "
-           "scripted run, QUILLWORK_DISPLAY=headless with a key script in QUILLWORK_KEYS and QUILLWORK_SCREEN=picture.png";
-}
 
 BackendFactory backend_for(const DisplaySettings& requested) {
     DisplaySettings settings = requested;

@@ -1,11 +1,15 @@
-// The narrow seam between the emulated machine and what shows it: the scripted machine,
-// an SDL2 window, the terminal or a browser page. The machine owns all state; a back-end
-// only shows the screen, delivers keys, sounds tones and sleeps when the machine runs ahead
-// of real time.
+// The seam between the emulated machine and what shows it: the scripted machine, an SDL2
+// window, the terminal or a browser page. Everything a back-end and the machine share is here:
+// the calls, the settings a back-end is made with, the errors that stop a start, and how the
+// machine asks for one. The machine owns all state; a back-end only shows the screen, delivers
+// keys, sounds tones and sleeps when the machine runs ahead of real time.
 #pragma once
 
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "screen_state.h"
@@ -37,6 +41,54 @@ public:
 // and the program is to end at once (it has no quit key, or did not take it in time).
 struct WindowClosed {};
 
+// A run that cannot start, or cannot go on showing its screens: the message says why, and the
+// program ends with `exit_status()` after it.
+class StartFailure : public std::runtime_error {
+public:
+    StartFailure(const std::string& message, int exit_status) : std::runtime_error(message), exit_status_(exit_status) {}
+    int exit_status() const { return exit_status_; }
+
+private:
+    int exit_status_;
+};
+
+// A display that cannot be used here (no desktop for a window, say): status 1.
+class DisplayUnavailable : public StartFailure {
+public:
+    explicit DisplayUnavailable(const std::string& message) : StartFailure(message, 1) {}
+};
+
+// How the window scales the picture (QUILLWORK_SCALE): sharp, every machine pixel the same
+// size with its edges blended into the next; whole, whole screen pixels only, letterboxed;
+// nearest, the plain stretch to the 4:3 shape.
+enum class Scaling { sharp, whole, nearest };
+
+// What a back-end is made with: the machine's settings that concern showing the screens.
+struct DisplaySettings {
+    std::string display;     // QUILLWORK_DISPLAY: "headless", "window", "terminal" or empty
+    std::string key_script;  // QUILLWORK_KEYS: the scripted machine's script; empty: no keys at all
+    std::string program_name = "quillwork";
+    std::string quit_key;    // the key that ends the program from its main loop, or empty
+    std::string stats_path;  // QUILLWORK_STATS: where the frame count goes at the end, or empty
+    std::string terminal_graphics;  // QUILLWORK_TERMINAL_GRAPHICS: "sixel", "kitty", "cells" or empty (ask)
+    bool graphics_in_window = false;  // decided by backend_for: the terminal's graphics screens in a window
+    std::string record_path; // QUILLWORK_RECORD: the scripted machine's recording, or empty
+    int record_scale = 1;    // QUILLWORK_RECORD_SCALE: 1..4, for every recording
+    int record_rate = 60;    // QUILLWORK_RECORD_RATE: frames a second at most, 1..100, for every recording
+    Scaling scaling = Scaling::sharp;  // QUILLWORK_SCALE
+    int volume_percent = 100;          // QUILLWORK_VOLUME: 0 (mute) to 100
+};
+
+// How a program's run ended, as the back-end is told at its end.
+enum class ProgramEnding {
+    normal,               // the program ended (end_program), or was ended with its quit key
+    closed,               // the user closed the window and the program had to end at once
+    fatal_error,          // a service error, after its report and key wait
+    script_ran_out,       // the scripted machine had no key left for the program
+    display_lost,         // the display went away under the program: never touch it again
+    display_unavailable,  // a screen the program switched to cannot be shown here
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -55,20 +107,25 @@ public:
     virtual void mode_changed(const Screen& screen) = 0;
     // Interactive back-ends pace the emulated clock against the real one; the scripted one does not.
     virtual bool paced() const = 0;
-    // The program ended normally and leaves this screen behind, as a monitor keeps showing what
-    // a program wrote before it ended: a window keeps it in view until a key or a close.
-    virtual void hold_final_screen(const Screen&) {}
-    // The program is ending, in any way: `screen` is as it last drew it, before the start-up
-    // mode comes back (what the final dump shows). The browser page keeps it in view.
-    virtual void program_ending(const Screen&) {}
-    // The program is ending: give back the terminal, close the window.
-    virtual void finish() {}
+    // The run is over, in the way `how` says; `last_screen` is the screen as the program last
+    // drew it, before the start-up mode came back (the screen the back-end holds shows that mode
+    // again). The back-end gives back what it took: a window may keep a text screen in view until
+    // a key, the terminal is restored, the page keeps `last_screen`. Called once, last.
+    virtual void end(ProgramEnding how, const Screen& last_screen) = 0;
     // The recording this back-end keeps, or none.
     virtual PictureRecorder* recording() { return nullptr; }
-    // The display went away under the program (its connection is lost): give back what does
-    // not need it, the terminal, and never touch the display again.
-    virtual void abandon_display() {}
 };
+
+// Builds the back-end for a machine; it may keep a reference to the machine's screen. Throws
+// StartFailure when the back-end cannot start.
+using BackendFactory = std::function<std::unique_ptr<Backend>(const Screen&)>;
+
+// The factory of the back-end that `settings` choose, decided once, here (the table of
+// back-ends in services/backends/): on a terminal with QUILLWORK_DISPLAY unset, the terminal
+// with its graphics screens in a window where a display can really be reached, else on the
+// terminal too; unset elsewhere, the window. Throws DisplayUnavailable for an unknown name and
+// when nothing here can show the graphics screens.
+BackendFactory backend_for(const DisplaySettings& settings);
 
 // Ends the program at once when its display is lost, from wherever the loss is noticed (inside
 // the display's library, which must not be returned to): the program's rescue of its unsaved

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "shared/dump.h"
+#include "dump.h"
 #include "pacing.h"
 #include "quillwork/screen.h"
 
@@ -183,7 +183,6 @@ void Machine::start_tone(int frequency_hz, int ticks) {
 void Machine::write_final_dump() {
     if (!settings_.screen_dump_path.empty()) write_dump(settings_.screen_dump_path, screen);
     if (recording_ != nullptr) recording_->finish(recording_clock());
-    backend_->program_ending(screen);
 }
 
 void Machine::close_all_files(bool commit) {

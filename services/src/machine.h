@@ -44,9 +44,6 @@ struct ScriptExhausted {};
 
 inline constexpr int channel_count = 15;
 
-// Builds the back-end for a machine; it may keep a reference to the machine's screen.
-using BackendFactory = std::function<std::unique_ptr<Backend>(const Screen&)>;
-
 class Machine {
 public:
     Machine(const BackendFactory& make_backend, MachineSettings settings);
@@ -104,8 +101,8 @@ public:
     // Tones never overlap: a call first waits for the tone before it to end.
     void start_tone(int frequency_hz, int ticks);
 
-    // The screen as the program last drew it, to QUILLWORK_SCREEN (if set) and to the back-end; a
-    // recording ends with it too.
+    // The screen as the program last drew it, to QUILLWORK_SCREEN (if set); a recording ends
+    // with it too.
     void write_final_dump();
     // Closes every open file: committed on a normal end, discarded on a fatal one.
     void close_all_files(bool commit);

@@ -11,15 +11,14 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <stdexcept>
+#include <iterator>
 
-#include "backends.h"
+#include "backend.h"
 #include "command_line.h"
-#include "headless/key_script.h"
 #include "machine.h"
+#include "numbered_file.h"
 #include "quillwork/screen.h"
 #include "screen_ops.h"
-#include "shared/numbered_file.h"
 
 namespace quillwork {
 
@@ -28,9 +27,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // A QUILLWORK_* setting the machine cannot use; the message says which and what it takes.
-class SettingUnusable : public std::runtime_error {
+class SettingUnusable : public StartFailure {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SettingUnusable(const std::string& message) : StartFailure(message, 1) {}
 };
 
 std::string setting(const char* name) {
@@ -101,7 +100,40 @@ std::string terminal_graphics_setting() {
     return text;
 }
 
-int report_fatal_error(Machine& m, int number) {
+// What each way of ending does on the machine before the back-end is told: the files kept
+// (written out) or thrown away, the start-up display mode brought back or not, and the exit
+// status. Every way writes the final dump and ends a recording first.
+struct EndingSteps {
+    ProgramEnding how;
+    bool keep_files;
+    bool restore_mode;
+    int exit_status;
+};
+
+constexpr EndingSteps ending_steps[] = {
+    {ProgramEnding::normal, true, true, 0},
+    {ProgramEnding::closed, true, true, 0},  // the program ends as at its end
+    {ProgramEnding::fatal_error, false, true, 1},
+    {ProgramEnding::script_ran_out, false, false, 2},
+    {ProgramEnding::display_lost, false, false, 1},
+    {ProgramEnding::display_unavailable, false, false, 1},
+};
+
+// The one way a run ends: the steps of `how`, then the back-end's end with the last screen.
+int end_run(Machine& m, ProgramEnding how) {
+    const EndingSteps& steps = *std::find_if(std::begin(ending_steps), std::end(ending_steps),
+                                             [how](const EndingSteps& row) { return row.how == how; });
+    m.close_all_files(steps.keep_files);
+    m.write_final_dump();
+    const Screen last_screen = m.screen;
+    if (steps.restore_mode) m.restore_startup_mode();
+    m.backend().end(how, last_screen);
+    return steps.exit_status;
+}
+
+// The report on the screen and standard error, and its wait for a key. Files are thrown away
+// first, so that none stays half written however the wait ends.
+void report_fatal_error(Machine& m, int number) {
     const std::string line = ServiceError{number}.message() + " in " + m.settings().program_name;
     std::cerr << line << std::endl;
     m.close_all_files(false);
@@ -120,19 +152,6 @@ int report_fatal_error(Machine& m, int number) {
     } catch (const WindowClosed&) {  // the window was closed during the wait
     } catch (const ProgramEnd&) {
     }
-    m.write_final_dump();
-    m.restore_startup_mode();
-    m.backend().finish();
-    return 1;
-}
-
-// The normal end: files written, the final dump, the start-up mode back, the display given back.
-void end_normally(Machine& m) {
-    m.close_all_files(true);
-    m.write_final_dump();
-    m.restore_startup_mode();
-    m.backend().hold_final_screen(m.screen);
-    m.backend().finish();
 }
 
 int run_on(Machine& m, void (*main_routine)()) {
@@ -142,19 +161,14 @@ int run_on(Machine& m, void (*main_routine)()) {
     } catch (const ProgramEnd& end) {
         return end.status;
     } catch (const WindowClosed&) {  // the user closed the window: the program ends as at its end
-        end_normally(m);
-        return 0;
+        return end_run(m, ProgramEnding::closed);
     } catch (const FatalError& error) {
-        return report_fatal_error(m, error.number);
+        report_fatal_error(m, error.number);
+        return end_run(m, ProgramEnding::fatal_error);
     } catch (const ScriptExhausted&) {
-        m.close_all_files(false);
-        m.write_final_dump();
-        m.backend().finish();
-        return 2;
+        return end_run(m, ProgramEnding::script_ran_out);
     } catch (const DisplayUnavailable&) {  // a graphics mode wanted a window that cannot open
-        m.close_all_files(false);
-        m.write_final_dump();
-        m.backend().finish();
+        end_run(m, ProgramEnding::display_unavailable);
         throw;
     }
 }
@@ -178,9 +192,7 @@ void end_for_lost_display(const std::string& why) {
     m.lose_display();
     std::string message = m.settings().program_name + ": " + why;
     if (m.rescue) message += "; " + rescue_unsaved_work(m);
-    m.close_all_files(false);
-    m.write_final_dump();
-    m.backend().abandon_display();
+    end_run(m, ProgramEnding::display_lost);
     std::cerr << message << std::endl;
     std::fflush(nullptr);
     std::_Exit(1);  // no destructor may reach for the display that is gone
@@ -195,10 +207,7 @@ std::string ServiceError::message() const { return "Error " + std::to_string(num
 
 void fail(int error_number) { throw FatalError{error_number}; }
 
-void end_program() {
-    end_normally(machine());
-    throw ProgramEnd{0};
-}
+void end_program() { throw ProgramEnd{end_run(machine(), ProgramEnding::normal)}; }
 
 std::optional<ServiceError> catch_service_error(const std::function<void()>& action) {
     Machine& m = machine();
@@ -244,15 +253,9 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
         m.given_answer = std::move(given_answer);
         MachineScope scope(m);
         return run_on(m, main_routine);
-    } catch (const KeyScriptError& error) {
+    } catch (const StartFailure& error) {
         std::cerr << program_name << ": " << error.what() << std::endl;
-        return 2;
-    } catch (const DisplayUnavailable& error) {
-        std::cerr << program_name << ": " << error.what() << std::endl;
-        return 1;
-    } catch (const SettingUnusable& error) {
-        std::cerr << program_name << ": " << error.what() << std::endl;
-        return 1;
+        return error.exit_status();
     } catch (const WindowClosed&) {  // closed while the error report put the display back
         return 1;
     }

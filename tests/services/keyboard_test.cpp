@@ -2,7 +2,7 @@
 // lets the script press its next key just after it; bursts; waits; shots.
 #include <filesystem>
 
-#include "shared/dump.h"
+#include "dump.h"
 #include "machine_fixture.h"
 #include "program_run.h"
 #include "quillwork/keyboard.h"

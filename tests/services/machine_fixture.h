@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "machine.h"
 
 namespace quillwork::testing {

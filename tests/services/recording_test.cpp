@@ -15,7 +15,7 @@
 #include "child_process.h"
 #include "decoded_images.h"
 #include "program_run.h"
-#include "shared/dump.h"
+#include "dump.h"
 
 namespace quillwork::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "headless/key_script.h"
 #include "machine.h"
 #include "program_run.h"

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "backend.h"
 
 namespace quillwork {
 
@@ -18,10 +19,11 @@ struct ScriptStep {
     std::string path;               // {shot PATH}
 };
 
-// A script that cannot be used; the message names the place and the problem.
-class KeyScriptError : public std::runtime_error {
+// A script that cannot be used; the message names the place and the problem. The program
+// does not start: status 2.
+class KeyScriptError : public StartFailure {
 public:
-    using std::runtime_error::runtime_error;
+    explicit KeyScriptError(const std::string& message) : StartFailure(message, 2) {}
 };
 
 // A whole script kept as its text and read a step at a time, so that it takes about its own

@@ -5,7 +5,7 @@
 #include "key_inbox.h"
 
 #include "dump.h"
-#include "numbered_file.h"
+#include "numbered_save.h"
 #include "recording.h"
 
 namespace quillwork {

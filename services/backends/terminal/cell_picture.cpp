@@ -11,7 +11,7 @@
 
 #include "code_page_437.h"
 #include "glyphs.h"
-#include "shared/palette.h"
+#include "palette.h"
 #include "terminal_painter.h"
 
 namespace quillwork {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "screen_state.h"
-#include "shared/palette.h"
+#include "palette.h"
 #include "terminal_probe.h"
 
 namespace quillwork {

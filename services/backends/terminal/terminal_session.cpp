@@ -18,7 +18,7 @@
 #include <iterator>
 #include <string>
 
-#include "backends.h"
+#include "backend.h"
 
 namespace quillwork {
 

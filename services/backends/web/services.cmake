@@ -23,24 +23,31 @@ add_custom_command(OUTPUT ${glyph_table}
   COMMENT "Making the code page 437 glyph table")
 
 # Every service and every shared part of the native build, found by folder so that the two
-# builds keep the same machine; out stay the native PNG writer, what only the window and the
-# terminal use (their key inbox and tone queue), and the GIF recordings (giflib is a library of
-# this machine, not of the browser's), with the scripted machine that makes them: the page has
-# neither.
+# builds keep the same machine; out stay the native PNG writer (the page's canvas makes PNGs),
+# what only the window and the terminal use (their key inbox, its screenshots and the tone
+# queue), and the GIF recordings (giflib is a library of this machine, not of the browser's),
+# with the scripted machine that makes them: the page has neither. The browser's table of
+# back-ends stands in for the native one.
 file(GLOB web_service_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/headless/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/web/*.cpp)
-list(REMOVE_ITEM web_service_sources ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/png_dump.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/key_inbox.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/tone_queue.cpp
+list(REMOVE_ITEM web_service_sources ${CMAKE_CURRENT_SOURCE_DIR}/src/png_dump.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/key_inbox.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/numbered_save.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/tone_queue.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/gif_file.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/recording.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/recording_canvas.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backends/headless/headless.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/recording_canvas.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/backends/headless/headless_backend.cpp)
+list(APPEND web_service_sources ${CMAKE_CURRENT_SOURCE_DIR}/backends/backends_web.cpp)
+set(web_backend_sources ${web_service_sources})
+list(FILTER web_backend_sources INCLUDE REGEX "/backends/")
 
 add_library(quillwork_services STATIC ${web_service_sources} ${glyph_table})
 target_include_directories(quillwork_services
   PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
-  PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/backends)
+  PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+set_source_files_properties(${web_backend_sources} PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_CURRENT_SOURCE_DIR}/backends)
 add_library(quillwork::services ALIAS quillwork_services)
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/src/command_line.cpp PROPERTIES
   COMPILE_DEFINITIONS QUILLWORK_VERSION="${PROJECT_VERSION}")

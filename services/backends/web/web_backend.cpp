@@ -72,16 +72,13 @@ public:
     void mode_changed(const Screen&) override {}  // the next turn shows the new mode
     bool paced() const override { return true; }
 
-    // The canvas keeps the program's last screen: what comes after (the start-up mode put
-    // back) is not shown.
-    void program_ending(const Screen& screen) override {
-        if (ended_) return;
+    // The canvas keeps the program's last screen: what came after (the start-up mode put back)
+    // is not shown.
+    void end(ProgramEnding how, const Screen& last_screen) override {
         picture_.damaged();
-        draw(screen);
+        draw(last_screen);
         ended_ = true;
-    }
-
-    void finish() override {
+        if (how == ProgramEnding::display_lost) return;
         frames_.write_stats();
         page::program_ended();
     }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "backends.h"
+#include "backend.h"
 
 namespace quillwork {
 

@@ -3,7 +3,7 @@
 // picture and is never part of the screen or a dump.
 #include "web_picture.h"
 
-#include "shared/palette.h"
+#include "palette.h"
 
 namespace quillwork {
 

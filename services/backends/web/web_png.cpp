@@ -7,8 +7,8 @@
 
 #include <emscripten.h>
 
-#include "shared/dump.h"
-#include "shared/monitor_shape.h"
+#include "dump.h"
+#include "monitor_shape.h"
 #include "web_picture.h"
 
 namespace quillwork {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends.h"
+#include "backend.h"
 
 namespace quillwork {
 

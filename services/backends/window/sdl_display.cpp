@@ -12,7 +12,8 @@
 #include <cstdlib>
 
 #include "sdl_keys.h"
-#include "shared/palette.h"
+#include "palette.h"
+#include "window_backend.h"
 #include "x11_desktop.h"
 
 namespace quillwork {
@@ -53,6 +54,14 @@ bool on_some_display(int x, int y) {
 }
 
 }  // namespace
+
+std::string no_window_message(const std::string& reason) {
+    return "no window can be opened (" + reason +
+           "). The graphics screens are shown by any of: a desktop; `ssh -X` from one; a terminal, with the "
+           "program started from it and QUILLWORK_DISPLAY unset or terminal (a terminal with sixel or kitty graphics "
+           "shows the exact picture, any UTF-8 terminal shows it in character cells); or, for a picture of a "
+           "scripted run, QUILLWORK_DISPLAY=headless with a key script in QUILLWORK_KEYS and QUILLWORK_SCREEN=picture.png";
+}
 
 SdlDisplay::SdlDisplay(const DisplaySettings& settings, KeyInbox& inbox, FramePacer& frames)
     : program_name_(settings.program_name),

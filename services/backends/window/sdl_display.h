@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "backends.h"
+#include "backend.h"
 #include "full_screen.h"
 #include "renderer_presenter.h"
 #include "shared/frame_pacer.h"
@@ -24,10 +24,6 @@
 #include "window_memory.h"
 
 namespace quillwork {
-
-// Whether a window could open here now (SDL reaches a desktop, or SDL_VIDEODRIVER names a
-// driver), asked without opening one and without SDL's or Xlib's messages on standard error.
-bool desktop_reachable();
 
 class SdlDisplay {
 public:

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "backends.h"
+#include "backend.h"
 #include "shared/tone_queue.h"
 
 namespace quillwork {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "shared/dump.h"
+#include "dump.h"
 #include "shared/key_inbox.h"
 #include "program_run.h"
 

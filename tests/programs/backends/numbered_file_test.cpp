@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <set>
 
+#include "numbered_file.h"
 #include "program_run.h"
 #include "shared/notice.h"
-#include "shared/numbered_file.h"
+#include "shared/numbered_save.h"
 
 namespace quillwork {
 namespace {

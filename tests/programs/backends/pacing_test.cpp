@@ -40,6 +40,7 @@ public:
     void sound(int, std::chrono::nanoseconds) override {}
     void mode_changed(const Screen&) override {}
     bool paced() const override { return true; }
+    void end(ProgramEnding, const Screen&) override {}
 
 private:
     Record& record_;

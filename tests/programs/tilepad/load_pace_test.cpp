@@ -8,7 +8,7 @@
 #include "child_process.h"
 #include "editor_scripts.h"
 #include "editor_state.h"
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "headless/key_script.h"
 #include "machine.h"
 #include "quillwork/screen.h"

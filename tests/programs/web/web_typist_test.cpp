@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "headless/key_script.h"
 #include "machine.h"
 #include "quillwork/keyboard.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "groups.h"
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "headless/key_script.h"
 #include "machine.h"
 #include "quillwork/screen.h"

@@ -6,7 +6,7 @@
 
 #include "child_process.h"
 #include "groups.h"
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "machine.h"
 #include "noun_file.h"
 #include "program_run.h"
@@ -21,7 +21,7 @@ TEST(NounFilePace, TenThousandGroupsLoadInUnderThreeSeconds) {
     std::string file = " 10000 \r\n";
     for (int n = 0; n < 10000; ++n) file += "\"CAT\",\"DOG\",1,94,3,134\r\n";
     qw::testing::write_bytes(directory / "BIG.DAT", file);
-    qw::Machine machine([](const qw::Screen& screen) { return qw::make_headless_backend("", screen); }, qw::MachineSettings{});
+    qw::Machine machine([](const qw::Screen& screen) { return qw::make_headless_backend(screen, {}); }, qw::MachineSettings{});
     qw::MachineScope scope(machine);
     const auto before = machine.emulated_time();
     wordtint::read_noun_file((directory / "BIG.DAT").string());

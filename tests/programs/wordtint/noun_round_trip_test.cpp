@@ -11,7 +11,7 @@
 
 #include "child_process.h"
 #include "groups.h"
-#include "headless/headless.h"
+#include "headless/headless_backend.h"
 #include "machine.h"
 #include "noun_file.h"
 #include "program_run.h"
@@ -47,7 +47,7 @@ bool operator==(const Table& a, const Table& b) {
 class NounRoundTrip : public ::testing::Test {
 protected:
     NounRoundTrip()
-        : machine_([](const qw::Screen& screen) { return qw::make_headless_backend("", screen); }, qw::MachineSettings{}),
+        : machine_([](const qw::Screen& screen) { return qw::make_headless_backend(screen, {}); }, qw::MachineSettings{}),
           scope_(machine_) {}
 
     // The groups a load of `bytes` leaves, from a table emptied first; none when the load fails.

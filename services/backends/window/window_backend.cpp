@@ -2,7 +2,7 @@
 // stretch of its clock) and while it sleeps or waits; a sleep ends early when a key arrives,
 // so a program in a pause or a poll sees the key at once. Pause holds the program inside the
 // gathering of events, so nothing of the program runs until a key resumes it.
-#include "sdl_window.h"
+#include "window_backend.h"
 
 #include <algorithm>
 #include <optional>
@@ -70,11 +70,19 @@ public:
     bool paced() const override { return true; }
     Recording* recording() override { return &recording_; }
 
-    // A text screen left with something on it (the credits banner) stays until a key or a
-    // close; a key pressed while the program was still writing counts too.
-    void hold_final_screen(const Screen& screen) override {
-        if (!display_ || inbox_.window_was_closed() || screen.mode != 0) return;
-        const bool blank = std::all_of(screen.characters.begin(), screen.characters.end(),
+    // At a normal end a text screen left with something on it (the credits banner) stays until a
+    // key or a close. A lost display is never touched again.
+    void end(ProgramEnding how, const Screen&) override {
+        if (how == ProgramEnding::display_lost) return;
+        if (how == ProgramEnding::normal) hold_text_screen();
+        finish();
+    }
+
+private:
+    // A key pressed while the program was still writing counts too.
+    void hold_text_screen() {
+        if (!display_ || inbox_.window_was_closed() || screen_.mode != 0) return;
+        const bool blank = std::all_of(screen_.characters.begin(), screen_.characters.end(),
                                        [](std::uint8_t code) { return code == 0 || code == ' '; });
         if (blank) return;
         display_->set_title_note("press any key to close");
@@ -86,14 +94,13 @@ public:
     }
 
     // A closed window ends the sound with it; at a normal end a tone still sounding plays out.
-    void finish() override {
+    void finish() {
         if (!display_) return;
         speaker_.finish(inbox_.window_was_closed() ? 0s : 1s);
         frames_.write_stats();
         display_.reset();
     }
 
-private:
     const Screen& screen_;
     KeyInbox inbox_;
     FramePacer frames_;

@@ -5,7 +5,7 @@
 // modes are painted on the terminal too (sixel, kitty or character cells, as asked of the
 // terminal at start), or, where the display was found reachable at start, shown in a window
 // while the terminal still delivers keys.
-#include "terminal.h"
+#include "terminal_backend.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -70,7 +70,7 @@ public:
         take_keys(keys);
     }
 
-    ~TerminalBackend() override { finish(); }
+    ~TerminalBackend() override { finish(); }  // dropped before its end was told: the terminal still comes back
 
     void show(const Screen& screen) override {
         if (finished_) return;
@@ -140,12 +140,19 @@ public:
 
     bool paced() const override { return true; }
 
-    void abandon_display() override {
+    // The terminal is given back. After a lost display (the window of the graphics screens) it
+    // comes back below the screen as it stands, with nothing more painted.
+    void end(ProgramEnding how, const Screen&) override {
+        if (how != ProgramEnding::display_lost) {
+            finish();
+            return;
+        }
         finished_ = true;
         session_.restore(below_the_screen);
     }
 
-    void finish() override {
+private:
+    void finish() {
         if (finished_) return;
         finished_ = true;
         speaker_.finish(1s);
@@ -160,7 +167,6 @@ public:
                              {"terminal_graphics", picture_ ? std::string(picture_->way()) : "window"}});
     }
 
-private:
     void read_terminal() {
         std::vector<std::string> keys;
         char bytes[256];

@@ -14,16 +14,11 @@
 
 namespace quillwork {
 
-struct HeadlessRecording {
-    std::string path;  // QUILLWORK_RECORD; empty: no recording
-    int scale = 1;     // QUILLWORK_RECORD_SCALE, 1..4
-    int rate = 60;     // QUILLWORK_RECORD_RATE, 1..100 frames a second at most
-};
-
 class HeadlessBackend : public Backend {
 public:
-    // A script read from its text a step at a time, with the recording asked for.
-    HeadlessBackend(KeyScript script, const Screen& screen, const std::string& program_name, const HeadlessRecording& record);
+    // A script read from its text a step at a time, with the recording the settings ask for
+    // (QUILLWORK_RECORD, its scale and rate).
+    HeadlessBackend(KeyScript script, const Screen& screen, const DisplaySettings& settings);
     // Steps given at once (tests, fuzz targets, benchmarks), with no recording.
     HeadlessBackend(std::vector<ScriptStep> steps, const Screen& screen);
 
@@ -34,6 +29,7 @@ public:
     void sound(int, std::chrono::nanoseconds) override {}
     void mode_changed(const Screen&) override {}
     bool paced() const override { return false; }
+    void end(ProgramEnding, const Screen&) override {}  // the machine writes the dump and ends the recording
     Recording* recording() override { return recording_ ? &*recording_ : nullptr; }
 
 private:
@@ -49,11 +45,9 @@ private:
     std::optional<Recording> recording_;
 };
 
-// The headless back-end for the script in the file at `path` (empty: no keys at all), with
-// the recording asked for, if any. Throws KeyScriptError when the file cannot be read or the
-// script is malformed.
-std::unique_ptr<Backend> make_headless_backend(const std::string& path, const Screen& screen,
-                                               const std::string& program_name = "quillwork",
-                                               const HeadlessRecording& record = {});
+// The headless back-end for the script in the file settings.key_script (empty: no keys at all),
+// with the recording settings.record_path asks for, if any. Throws KeyScriptError when the file
+// cannot be read or the script is malformed.
+std::unique_ptr<Backend> make_headless_backend(const Screen& screen, const DisplaySettings& settings);
 
 }  // namespace quillwork

@@ -3,7 +3,7 @@
 // runs the script up to the next key, which is pressed just after that poll; a waiting read
 // takes the next key at once. With nothing left to press the program ends (status 2). The
 // script is read a step at a time, as the typist reaches it.
-#include "headless.h"
+#include "headless_backend.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shared/dump.h"
+#include "dump.h"
 #include "machine.h"
 
 namespace quillwork {
@@ -36,12 +36,11 @@ std::string read_script(const std::string& path) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(KeyScript script, const Screen& screen, const std::string& program_name,
-                                 const HeadlessRecording& record)
+HeadlessBackend::HeadlessBackend(KeyScript script, const Screen& screen, const DisplaySettings& settings)
     : script_(std::move(script)), screen_(screen) {
-    if (!record.path.empty())
-        recording_.emplace(screen, RecordingSettings{program_name, record.path, record.scale,
-                                                     !script_->has_record_tokens(), record.rate});
+    if (!settings.record_path.empty())
+        recording_.emplace(screen, RecordingSettings{settings.program_name, settings.record_path, settings.record_scale,
+                                                     !script_->has_record_tokens(), settings.record_rate});
 }
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> steps, const Screen& screen) : steps_(std::move(steps)), screen_(screen) {}
@@ -90,10 +89,9 @@ void HeadlessBackend::collect_keys(std::deque<std::string>& buffer, KeyWait wait
     throw ScriptExhausted{};
 }
 
-std::unique_ptr<Backend> make_headless_backend(const std::string& path, const Screen& screen,
-                                               const std::string& program_name, const HeadlessRecording& record) {
-    return std::make_unique<HeadlessBackend>(KeyScript(path.empty() ? std::string() : read_script(path)), screen,
-                                             program_name, record);
+std::unique_ptr<Backend> make_headless_backend(const Screen& screen, const DisplaySettings& settings) {
+    const std::string& path = settings.key_script;
+    return std::make_unique<HeadlessBackend>(KeyScript(path.empty() ? std::string() : read_script(path)), screen, settings);
 }
 
 }  // namespace quillwork

@@ -1,7 +1,7 @@
-// The back-end of the browser build, which has one: the page's canvas. An unset
+// The table of back-ends of the browser build, which has one: the page's canvas. An unset
 // QUILLWORK_DISPLAY (or "web") means it; any other name is refused.
-#include "backends.h"
-#include "web_backend.h"
+#include "backend.h"
+#include "web/web_backend.h"
 
 namespace quillwork {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "backends.h"
+#include "backend.h"
 
 namespace quillwork {
 
