@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "code_page_437.h"
+#include "settings.h"
 
 #ifndef QUILLWORK_VERSION
 #error "QUILLWORK_VERSION is set by the build"
@@ -27,16 +28,18 @@ std::string usage_text(const ProgramInfo& program) {
     return usage;
 }
 
-// One setting a row: the name, then its meaning, wrapped at word breaks under itself.
+// One setting a row: the name, then its short line, wrapped at word breaks under itself.
 std::string settings_text() {
     std::size_t name_width = 0;
-    for (const SettingNote& note : setting_notes()) name_width = std::max(name_width, note.name.size());
+    for (const Setting& setting : machine_settings())
+        if (!setting.help.empty()) name_width = std::max(name_width, setting.name.size());
     const std::size_t indent = 2 + name_width + 2;
     std::string text;
-    for (const SettingNote& note : setting_notes()) {
-        std::string row = "  " + std::string(note.name);
+    for (const Setting& setting : machine_settings()) {
+        if (setting.help.empty()) continue;
+        std::string row = "  " + std::string(setting.name);
         row.resize(indent, ' ');
-        std::string_view rest = note.meaning;
+        std::string_view rest = setting.help;
         while (!rest.empty()) {
             std::size_t take = rest.size();
             if (row.size() + take > line_width) {

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <ostream>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,14 +26,5 @@ CommandLine read_command_line(const ProgramInfo& program, const std::vector<std:
 // with a line end.
 std::string help_text(const ProgramInfo& program);
 std::string version_text(std::string_view program_name);
-
-// A QUILLWORK_* setting of the machine, as --help lists it.
-struct SettingNote {
-    std::string_view name;
-    std::string_view meaning;  // one short line
-};
-
-// Every setting a person may give the machine, in --help's order (setting_notes.cpp).
-std::span<const SettingNote> setting_notes();
 
 }  // namespace quillwork

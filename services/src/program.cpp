@@ -11,125 +11,21 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 
 #include "backend.h"
 #include "command_line.h"
 #include "machine.h"
 #include "numbered_file.h"
+#include "program_ending.h"
 #include "quillwork/screen.h"
 #include "screen_ops.h"
+#include "settings.h"
 
 namespace quillwork {
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A QUILLWORK_* setting the machine cannot use; the message says which and what it takes.
-class SettingUnusable : public StartFailure {
-public:
-    explicit SettingUnusable(const std::string& message) : StartFailure(message, 1) {}
-};
-
-std::string setting(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// QUILLWORK_SPEED: a multiplier of the emulated clock, 0 for as fast as the host allows.
-double speed_setting() {
-    const std::string text = setting("QUILLWORK_SPEED");
-    if (text.empty()) return 1.0;
-    char* end = nullptr;
-    const double speed = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !(speed >= 0) || speed > 1e6)
-        throw SettingUnusable("QUILLWORK_SPEED=" + text + " is not a speed; give a number such as 1, 2 or 0.5 (0: no pacing)");
-    return speed;
-}
-
-// A whole-number setting from `low` to `high`, `fallback` when unset; any other text is refused
-// with `refusal` after the setting as given.
-int whole_number_setting(const char* name, int fallback, int low, int high, const std::string& refusal) {
-    const std::string text = setting(name);
-    if (text.empty()) return fallback;
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high)
-        throw SettingUnusable(std::string(name) + "=" + text + " " + refusal);
-    return number;
-}
-
-// QUILLWORK_RECORD_SCALE: the GIF pixels a screen pixel becomes across, 1 to 4.
-int record_scale_setting() { return whole_number_setting("QUILLWORK_RECORD_SCALE", 1, 1, 4, "is not a scale; give 1, 2, 3 or 4"); }
-
-// QUILLWORK_RECORD_RATE: a recording's frames a second at most, 1 to 100 (a GIF delay is a
-// whole 1/100 s).
-int record_rate_setting() {
-    return whole_number_setting("QUILLWORK_RECORD_RATE", 60, 1, 100,
-                                "is not a rate; give a whole number of frames a second from 1 to 100");
-}
-
-// QUILLWORK_SCALE: how the window scales the picture.
-Scaling scaling_setting() {
-    const std::string text = setting("QUILLWORK_SCALE");
-    if (text.empty() || text == "sharp") return Scaling::sharp;
-    if (text == "whole") return Scaling::whole;
-    if (text == "nearest") return Scaling::nearest;
-    throw SettingUnusable("QUILLWORK_SCALE=" + text + " is not a way of scaling; give sharp, whole or nearest");
-}
-
-// QUILLWORK_VOLUME: the tones' loudness, 0 (mute) to 100.
-int volume_setting() {
-    return whole_number_setting("QUILLWORK_VOLUME", 100, 0, 100, "is not a volume; give a whole number from 0 (mute) to 100");
-}
-
-// QUILLWORK_FILE_FAULT: a save made to fail at a chosen byte, for the reliability tests.
-FileFault file_fault_setting() {
-    const std::string text = setting("QUILLWORK_FILE_FAULT");
-    const auto fault = parse_file_fault(text);
-    if (!fault) throw SettingUnusable("QUILLWORK_FILE_FAULT=" + text + " is not a fault; give enospc@BYTES or stop@BYTES");
-    return *fault;
-}
-
-// QUILLWORK_TERMINAL_GRAPHICS: how a terminal shows the graphics screens, instead of asking it.
-std::string terminal_graphics_setting() {
-    const std::string text = setting("QUILLWORK_TERMINAL_GRAPHICS");
-    if (!text.empty() && text != "sixel" && text != "kitty" && text != "cells")
-        throw SettingUnusable("QUILLWORK_TERMINAL_GRAPHICS=" + text + " is not a way to show graphics; give sixel, kitty or cells");
-    return text;
-}
-
-// What each way of ending does on the machine before the back-end is told: the files kept
-// (written out) or thrown away, the start-up display mode brought back or not, and the exit
-// status. Every way writes the final dump and ends a recording first.
-struct EndingSteps {
-    ProgramEnding how;
-    bool keep_files;
-    bool restore_mode;
-    int exit_status;
-};
-
-constexpr EndingSteps ending_steps[] = {
-    {ProgramEnding::normal, true, true, 0},
-    {ProgramEnding::closed, true, true, 0},  // the program ends as at its end
-    {ProgramEnding::fatal_error, false, true, 1},
-    {ProgramEnding::script_ran_out, false, false, 2},
-    {ProgramEnding::display_lost, false, false, 1},
-    {ProgramEnding::display_unavailable, false, false, 1},
-};
-
-// The one way a run ends: the steps of `how`, then the back-end's end with the last screen.
-int end_run(Machine& m, ProgramEnding how) {
-    const EndingSteps& steps = *std::find_if(std::begin(ending_steps), std::end(ending_steps),
-                                             [how](const EndingSteps& row) { return row.how == how; });
-    m.close_all_files(steps.keep_files);
-    m.write_final_dump();
-    const Screen last_screen = m.screen;
-    if (steps.restore_mode) m.restore_startup_mode();
-    m.backend().end(how, last_screen);
-    return steps.exit_status;
-}
 
 // The report on the screen and standard error, and its wait for a key. Files are thrown away
 // first, so that none stays half written however the wait ends.
@@ -232,24 +128,8 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
                 std::optional<std::string> given_answer) {
     std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
     try {
-        MachineSettings settings;
-        settings.program_name = std::string(program_name);
-        settings.screen_dump_path = setting("QUILLWORK_SCREEN");
-        settings.tone_log_path = setting("QUILLWORK_TONES");
-        settings.speed = speed_setting();
-        settings.file_fault = file_fault_setting();
-        const DisplaySettings display{.display = setting("QUILLWORK_DISPLAY"),
-                                      .key_script = setting("QUILLWORK_KEYS"),
-                                      .program_name = settings.program_name,
-                                      .quit_key = std::string(quit_key),
-                                      .stats_path = setting("QUILLWORK_STATS"),
-                                      .terminal_graphics = terminal_graphics_setting(),
-                                      .record_path = setting("QUILLWORK_RECORD"),
-                                      .record_scale = record_scale_setting(),
-                                      .record_rate = record_rate_setting(),
-                                      .scaling = scaling_setting(),
-                                      .volume_percent = volume_setting()};
-        Machine m(backend_for(display), std::move(settings));
+        RunSettings settings = read_settings(program_name, quit_key);
+        Machine m(backend_for(settings.display), std::move(settings.machine));
         m.given_answer = std::move(given_answer);
         MachineScope scope(m);
         return run_on(m, main_routine);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "command_line.h"
+#include "settings.h"
 
 namespace quillwork {
 namespace {
@@ -75,8 +76,9 @@ TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage
     const std::string help = output.str();
     EXPECT_TRUE(help.starts_with("Usage: viewer [PICTURE]\n")) << help;
     EXPECT_NE(help.find("Shows a picture.\nKeys: any key ends it.\n"), std::string::npos) << help;
-    for (const SettingNote& note : setting_notes())
-        EXPECT_NE(help.find("  " + std::string(note.name) + " "), std::string::npos) << note.name << " missing:\n" << help;
+    for (const Setting& setting : machine_settings())
+        EXPECT_EQ(help.find("  " + std::string(setting.name) + " ") != std::string::npos, !setting.help.empty())
+            << setting.name << ":\n" << help;
     EXPECT_TRUE(help.ends_with("Manual page: man 6 viewer\n")) << help;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << "too wide for a terminal: " << line;
