@@ -4,7 +4,7 @@
 #                     CATEGORIES "A;B;" KEYWORDS "a;b;" [KEYS table.tsv] MANUAL manN/PAGE.N
 #                     [OPENS_FILES type/subtype] [TERMINAL])
 #
-#   SUMMARY      what it does, one line in lower case, as the README's table and the site show
+#   SUMMARY      what it does, one line starting in lower case, as the README's table and the site show
 #                it; its desktop entry's Comment is the same line with its first letter upper-case
 #   MENU_NAME    the desktop entry's Name; GENERIC_NAME its GenericName (none when left out)
 #   CATEGORIES, KEYWORDS   the desktop entry's lists as they stand there, each item ending in ";"
