@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 60
 # The programs alone; the tests and the benchmarks only for the targets that run them.
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DQUILLWORK_TESTS=OFF -DQUILLWORK_BENCH=OFF
 
-.PHONY: all build run test bench fuzz install deb screenshots web web-serve clean
+.PHONY: all build run test bench fuzz install deb screenshots readme web web-serve clean
 
 all: build
 
@@ -82,6 +82,13 @@ deb: build
 # The README's pictures again, from the key scripts in docs/screenshots/.
 screenshots: build
 	tools/make-screenshots $(BUILD)
+
+# The README's tables that the build makes (the programs, ...), written into it again from
+# the configured build (tools/make-readme-tables); make test checks that they match.
+readme:
+	tools/install-deps build
+	$(CONFIGURE)
+	tools/make-readme-tables $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

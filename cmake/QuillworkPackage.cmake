@@ -9,13 +9,18 @@ set(CPACK_PACKAGE_NAME quillwork)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${QUILLWORK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small keyboard-driven programs on an emulated CGA-class PC")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Six programs for an emulated PC with a CGA-class display, each in a window or
-on the terminal: tilepad, an editor of pictures made of 4x4-pixel tiles;
-tileview, which shows its picture files; wordtint, which flips typed nouns
-into coloured boxes with tones; whirl320 and whirl640, a bouncing-line
-animation in the 320x200 and 640x200 modes; and credits, a framed banner.
-tilepng turns a picture file into a PNG image.")
+
+# The description names the programs of the list and tells each tool's summary, in lines that
+# Debian's 80 columns hold (CPack puts a blank before each).
+quillwork_programs(machine_programs KIND program)
+quillwork_programs(tools KIND tool)
+quillwork_names_in_words(names ${machine_programs})
+set(description "The programs ${names} run on an emulated PC with a CGA-class display, each in a window or on the terminal, and each has a manual page that tells what it does.")
+foreach(tool IN LISTS tools)
+  quillwork_program_fact(summary ${tool} SUMMARY)
+  string(APPEND description " Beside them, ${tool} ${summary}.")
+endforeach()
+quillwork_wrap_text(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${description}" 79 "" "")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)  # an editor and a viewer first; "games" wants /usr/games
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

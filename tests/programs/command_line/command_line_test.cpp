@@ -1,14 +1,25 @@
 // Every program answers --help and --version without starting its machine, and refuses any
 // other argument with the usage on standard error and status 2, even in the scripted machine,
-// whose final dump would show that the program ran.
+// whose final dump would show that the program ran. The programs are the build's list.
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "program_run.h"
 
 namespace quillwork::testing {
 namespace {
 
-class EveryProgram : public ::testing::TestWithParam<const char*> {
+std::vector<std::string> programs_of_the_build() {
+    std::vector<std::string> names;
+    std::istringstream list(QUILLWORK_PROGRAMS);
+    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
+    return names;
+}
+
+class EveryProgram : public ::testing::TestWithParam<std::string> {
 protected:
     RunResult run(std::vector<std::string> arguments) const {
         RunOptions options;
@@ -48,8 +59,7 @@ TEST_P(EveryProgram, AnyOtherArgumentIsRefusedWithTheUsageAndStatus2) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram,
-                         ::testing::Values("tilepad", "tileview", "wordtint", "whirl320", "whirl640", "credits"));
+INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::ValuesIn(programs_of_the_build()));
 
 }  // namespace
 }  // namespace quillwork::testing
