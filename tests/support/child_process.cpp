@@ -53,6 +53,31 @@ TemporaryDirectory::~TemporaryDirectory() {
     fs::remove_all(path_, ignored);
 }
 
+std::vector<std::string> quillwork_settings_present() {
+    std::vector<std::string> names;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable(*entry);
+        if (variable.starts_with("QUILLWORK_")) names.emplace_back(variable.substr(0, variable.find('=')));
+    }
+    return names;
+}
+
+void set_child_environment(const std::vector<std::string>& inherited, const Environment& environment) {
+    for (const std::string& name : inherited) ::unsetenv(name.c_str());
+    for (const auto& [name, value] : environment) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+}
+
+std::string without_quillwork_settings() {
+    std::string words;
+    for (const std::string& name : quillwork_settings_present()) words += " -u " + shell_quoted(name);
+    return words.empty() ? words : "env" + words + " ";
+}
+
 std::string describe(const Ending& ending) {
     if (ending.signal != 0) return "signal " + std::to_string(ending.signal) + " (" + ::strsignal(ending.signal) + ")";
     return "status " + std::to_string(ending.status);
@@ -67,6 +92,7 @@ ChildProcess::ChildProcess(const Launch& launch)
     argv.push_back(nullptr);
     const std::string out = (output_directory_ / "stdout.txt").string();
     const std::string err = (output_directory_ / "stderr.txt").string();
+    const std::vector<std::string> inherited = quillwork_settings_present();
 
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("cannot start " + launch.executable + ": " + std::strerror(errno));
@@ -80,12 +106,7 @@ ChildProcess::ChildProcess(const Launch& launch)
     ::dup2(in, 0);
     ::dup2(out_fd, 1);
     ::dup2(err_fd, 2);
-    for (const auto& [name, value] : launch.environment) {
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
+    set_child_environment(inherited, launch.environment);
     if (launch.file_size_limit > 0) {  // SIGXFSZ keeps its disposition: the programs ignore it themselves
         const rlimit limit{static_cast<rlim_t>(launch.file_size_limit), static_cast<rlim_t>(launch.file_size_limit)};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);

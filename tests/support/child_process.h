@@ -1,5 +1,6 @@
 // Programs started as child processes for the end-to-end tests: a directory to run in, the
-// arguments, the environment changed as asked, standard input from /dev/null and the output
+// arguments, the environment changed as asked (after the machine's settings that the test run
+// has are taken away), standard input from /dev/null and the output
 // to files; waits with a limit, and a kill when the test lets go of a program still running.
 #pragma once
 
@@ -32,8 +33,23 @@ private:
     std::filesystem::path path_;
 };
 
-// Settings for a started program: a value sets the variable, nullopt removes it.
+// Settings for a started program: a value sets the variable, nullopt removes it. Every
+// launcher of the tests first takes away the machine's settings the test run has (its
+// QUILLWORK_* variables), so a program sees only the ones its test sets.
 using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The names of this process's environment variables that start with QUILLWORK_.
+std::vector<std::string> quillwork_settings_present();
+
+// In a started child before its exec: removes the variables named in `inherited` (as
+// quillwork_settings_present gave them before the fork), then sets or removes each of
+// `environment` in order.
+void set_child_environment(const std::vector<std::string>& inherited, const Environment& environment);
+
+// For a shell command that starts a program, or a server that starts programs (tmux): the words
+// "env -u NAME" for each QUILLWORK_* variable this process has, put before the command; empty
+// when it has none.
+std::string without_quillwork_settings();
 
 struct Launch {
     std::string executable;              // a path

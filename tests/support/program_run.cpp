@@ -154,8 +154,7 @@ RunResult run_headless(const std::string& program, std::string_view key_script, 
     launch.directory = dir;
     launch.arguments = options.arguments;
     launch.environment = {{"QUILLWORK_DISPLAY", "headless"}, {"QUILLWORK_KEYS", "keys.txt"},
-                          {"QUILLWORK_SCREEN", options.screen_name}, {"QUILLWORK_TONES", "tones.txt"},
-                          {"QUILLWORK_SPEED", std::nullopt}};
+                          {"QUILLWORK_SCREEN", options.screen_name}, {"QUILLWORK_TONES", "tones.txt"}};
     for (const auto& [name, value] : options.environment) launch.environment.emplace_back(name, value);
     ChildProcess child(launch);
     result.status = child.wait().code();

@@ -166,8 +166,7 @@ TEST(WhirlRecording, AFullDiskStopsTheRecordingWithAMessageAndLeavesTheStatusAlo
         launch.executable = program_path("whirl320");
         launch.directory = directory.path();
         launch.environment = {{"QUILLWORK_DISPLAY", "headless"}, {"QUILLWORK_KEYS", "keys.txt"},
-                              {"QUILLWORK_RECORD", "whirl.gif"}, {"QUILLWORK_SCREEN", "screen.png"},
-                              {"QUILLWORK_TONES", std::nullopt}, {"QUILLWORK_SPEED", std::nullopt}};
+                              {"QUILLWORK_RECORD", "whirl.gif"}, {"QUILLWORK_SCREEN", "screen.png"}};
         launch.file_size_limit = 30'000;  // the recording of 3000 passes is some 90 kB
         ChildProcess program(launch);
         const Ending ending = program.wait();

@@ -72,7 +72,7 @@ TEST_F(DisplayLost, UnderTilepadStartedFromATerminalGivesTheTerminalBackAndKeeps
     if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed (Debian package tmux)";
     const Reference reference = reference_drawing();
     // No QUILLWORK_DISPLAY: the text screen on the terminal, the graphics in the window.
-    const std::string command = "stty -g > before; env -u QUILLWORK_DISPLAY DISPLAY=" + desktop.display() +
+    const std::string command = "stty -g > before; env DISPLAY=" + desktop.display() +
                                 " XDG_STATE_HOME=" + shell_quoted(directory.path().string()) +
                                 " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" + shell_quoted(window_sanitizer_options()) + " " +
                                 shell_quoted(program_path("tilepad")) +

@@ -1,5 +1,5 @@
 // A program of the suite on a terminal of its own, for the tests of what a program leaves of
-// the terminal: an 80×25 tmux pane (the back-ends' TmuxPane) whose shell notes the terminal's
+// the terminal: an 80×25 tmux pane (the tests' shared TmuxPane) whose shell notes the terminal's
 // settings (stty -g) before and after the program, the program's process id and the exit
 // status the shell saw, then keeps the pane open to be looked at.
 #pragma once

@@ -25,8 +25,7 @@ TEST(WindowRecording, F9StartsAndStopsARecordingOfWhatTheWindowShows) {
     ChildProcess program(launch_in(QUILLWORK_BACKENDS_PROBE,
                                    {{"DISPLAY", desktop.display()}, {"WAYLAND_DISPLAY", std::nullopt},
                                     {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"},
-                                    {"QUILLWORK_DISPLAY", "window"}, {"QUILLWORK_SPEED", std::nullopt},
-                                    {"QUILLWORK_RECORD_SCALE", std::nullopt}, {"ASAN_OPTIONS", window_sanitizer_options()}},
+                                    {"QUILLWORK_DISPLAY", "window"}, {"ASAN_OPTIONS", window_sanitizer_options()}},
                                    directory.path()));
     const auto window = desktop.wait_for_window("probe");
     ASSERT_TRUE(window) << "the probe's window did not appear; standard error:\n" << program.error_output();

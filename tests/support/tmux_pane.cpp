@@ -1,5 +1,6 @@
 // tmux run from the tests: its own socket in the test's directory and no configuration file,
-// so nothing of the user's tmux setup takes part.
+// so nothing of the user's tmux setup takes part. The server is started without the test run's
+// QUILLWORK_* settings, so the pane's shell and the programs it starts never see them.
 #include "tmux_pane.h"
 
 #include <fstream>
@@ -14,10 +15,10 @@ bool TmuxPane::available() { return std::system("command -v tmux >/dev/null 2>&1
 TmuxPane::TmuxPane(const std::string& command, int columns, int rows, const std::filesystem::path& directory)
     : socket_((directory / "tmux.socket").string()) {
     int status = 0;
-    const std::string output = command_output("LC_ALL=C.UTF-8 tmux -u -S " + shell_quoted(socket_) + " -f /dev/null new-session -d -x " +
-                                                  std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
-                                                  shell_quoted(directory.string()) + " " + shell_quoted(command) + " 2>&1",
-                                              &status);
+    const std::string start = without_quillwork_settings() + "LC_ALL=C.UTF-8 tmux -u -S " + shell_quoted(socket_) +
+                              " -f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+                              " -c " + shell_quoted(directory.string()) + " " + shell_quoted(command) + " 2>&1";
+    const std::string output = command_output(start, &status);
     if (status != 0) throw std::runtime_error("tmux did not start: " + output);
 }
 

@@ -35,8 +35,7 @@ protected:
     // xterm running `command` (a shell command) in the test's directory.
     void start_xterm(const std::string& command) {
         Launch launch = launch_in(command_output("command -v xterm").substr(0, command_output("command -v xterm").find('\n')),
-                                  {{"DISPLAY", desktop.display()}, {"QUILLWORK_DISPLAY", "terminal"},
-                                   {"QUILLWORK_TERMINAL_GRAPHICS", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}},
+                                  {{"DISPLAY", desktop.display()}, {"QUILLWORK_DISPLAY", "terminal"}, {"SDL_AUDIODRIVER", "dummy"}},
                                   directory.path());
         launch.arguments = xterm_options;
         launch.arguments.insert(launch.arguments.end(), {"-e", "/bin/sh", "-c", command});

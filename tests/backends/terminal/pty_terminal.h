@@ -21,8 +21,9 @@ Environment terminal_settings(Environment extra = {});
 
 class PtyTerminal {
 public:
-    // Starts `executable` in `directory` with `environment` changed as asked, on a terminal of
-    // `columns`×`rows` cells and `pixel_width`×`pixel_height` pixels (0: the terminal does not say).
+    // Starts `executable` in `directory` without the test run's QUILLWORK_* settings and with
+    // `environment` changed as asked, on a terminal of `columns`×`rows` cells and
+    // `pixel_width`×`pixel_height` pixels (0: the terminal does not say).
     PtyTerminal(const std::string& executable, const Environment& environment, const std::filesystem::path& directory,
                 int columns, int rows, int pixel_width = 0, int pixel_height = 0);
     ~PtyTerminal();  // kills and reaps a program still running

@@ -14,7 +14,8 @@ namespace quillwork::testing {
 
 class TmuxPane {
 public:
-    // A `columns`×`rows` pane running the shell command `command` in `directory`.
+    // A `columns`×`rows` pane running the shell command `command` in `directory`, on a server
+    // started without the test run's QUILLWORK_* settings.
     TmuxPane(const std::string& command, int columns, int rows, const std::filesystem::path& directory);
     ~TmuxPane();
     TmuxPane(const TmuxPane&) = delete;

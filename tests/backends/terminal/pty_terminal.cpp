@@ -16,28 +16,24 @@
 namespace quillwork::testing {
 
 Environment terminal_settings(Environment extra) {
-    Environment environment = {{"QUILLWORK_DISPLAY", "terminal"}, {"QUILLWORK_TERMINAL_GRAPHICS", std::nullopt},
-                               {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                               {"SDL_AUDIODRIVER", "dummy"}, {"QUILLWORK_STATS", "stats.txt"},
-                               {"QUILLWORK_SCREEN", "final.txt"}, {"COLORTERM", std::nullopt}, {"TERM", "xterm"}};
+    Environment environment = {{"QUILLWORK_DISPLAY", "terminal"}, {"DISPLAY", std::nullopt},
+                               {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"},
+                               {"QUILLWORK_STATS", "stats.txt"}, {"QUILLWORK_SCREEN", "final.txt"},
+                               {"COLORTERM", std::nullopt}, {"TERM", "xterm"}};
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;
 }
 
 PtyTerminal::PtyTerminal(const std::string& executable, const Environment& environment, const std::filesystem::path& directory,
                          int columns, int rows, int pixel_width, int pixel_height) {
+    const std::vector<std::string> inherited = quillwork_settings_present();
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), static_cast<unsigned short>(pixel_width),
                  static_cast<unsigned short>(pixel_height)};
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
         if (::chdir(directory.c_str()) != 0) ::_exit(126);
-        for (const auto& [name, value] : environment) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
+        set_child_environment(inherited, environment);
         ::alarm(120);  // a hung program fails its test instead of the whole run
         ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);

@@ -32,7 +32,7 @@ protected:
 TEST_P(TerminalRecording, F9RecordsWhereTheTerminalShowsPixels) {
     const RecordingCase& c = GetParam();
     PtyTerminal terminal(program_path("tilepad"),
-                         terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", c.graphics}, {"QUILLWORK_RECORD_SCALE", std::nullopt}}),
+                         terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", c.graphics}}),
                          directory.path(), columns, rows, columns * cell_width, rows * cell_height);
     // A screenshot is taken once tilepad has taken every key before it: each waits for the step.
     int shots = 0;

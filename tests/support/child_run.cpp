@@ -16,9 +16,7 @@ std::unique_ptr<ChildProcess> start_headless(const ChildLaunch& launch) {
     child.environment = {{"QUILLWORK_DISPLAY", "headless"},
                          {"QUILLWORK_KEYS", (launch.notes / "keys.txt").string()},
                          {"QUILLWORK_SCREEN", (launch.notes / "screen.txt").string()},
-                         {"QUILLWORK_TONES", (launch.notes / "tones.txt").string()},
-                         {"QUILLWORK_SPEED", std::nullopt},
-                         {"QUILLWORK_FILE_FAULT", std::nullopt}};
+                         {"QUILLWORK_TONES", (launch.notes / "tones.txt").string()}};
     for (const auto& [name, value] : launch.environment) child.environment.emplace_back(name, value);
     return std::make_unique<ChildProcess>(child);
 }

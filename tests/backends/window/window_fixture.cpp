@@ -11,11 +11,10 @@ void WindowTest::SetUp() {
 }
 
 Environment WindowTest::window_environment(const Environment& extra) const {
-    Environment environment = {{"DISPLAY", desktop.display()},      {"WAYLAND_DISPLAY", std::nullopt},
-                               {"SDL_VIDEODRIVER", std::nullopt},   {"SDL_RENDER_DRIVER", std::nullopt},
-                               {"SDL_AUDIODRIVER", "dummy"},        {"QUILLWORK_DISPLAY", "window"},
-                               {"QUILLWORK_SPEED", std::nullopt},   {"QUILLWORK_SCALE", std::nullopt},
-                               {"QUILLWORK_VOLUME", std::nullopt},  {"XDG_STATE_HOME", directory.path().string()},
+    Environment environment = {{"DISPLAY", desktop.display()},    {"WAYLAND_DISPLAY", std::nullopt},
+                               {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_RENDER_DRIVER", std::nullopt},
+                               {"SDL_AUDIODRIVER", "dummy"},      {"QUILLWORK_DISPLAY", "window"},
+                               {"XDG_STATE_HOME", directory.path().string()},
                                {"ASAN_OPTIONS", window_sanitizer_options()}};
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;
