@@ -4,6 +4,7 @@
 #include "frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "notice.h"
 
@@ -15,6 +16,7 @@ using namespace std::chrono_literals;
 
 constexpr auto blink_half_period = 266ms;  // a blinking cursor is lit, then dark, this long
 constexpr Rgb notice_ink_colour{0xFF, 0xFF, 0xFF}, notice_paper_colour{0x00, 0x00, 0xAA};
+constexpr std::uint64_t two_bits_each = 0x0303030303030303;  // of the eight bytes of a word
 
 }  // namespace
 
@@ -27,7 +29,12 @@ void compose_plane(const Screen& screen, Frame& frame) {
     for (int y = 0; y < plane_height; ++y) {
         const std::uint8_t* in = screen.row(y);
         std::uint8_t* out = frame.pixels.data() + y * plane_width;
-        for (int x = 0; x < frame.width; ++x) out[x] = in[x] & 3;
+        for (int x = 0; x < frame.width; x += 8) {  // a colour number is two bits: eight pixels at a time
+            std::uint64_t eight;
+            std::memcpy(&eight, in + x, sizeof eight);
+            eight &= two_bits_each;
+            std::memcpy(out + x, &eight, sizeof eight);
+        }
     }
 }
 
