@@ -13,6 +13,8 @@
 #include <csignal>
 #include <climits>
 
+#include "write_fully.h"
+
 namespace quillwork {
 
 namespace {
@@ -87,20 +89,6 @@ std::optional<std::string> without_links(const std::string& path, int& error) {
     }
 }
 
-// Writes all of `size` bytes, retrying after interruptions; false with errno set on failure.
-bool write_fully(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // A FIFO whose reader has gone fails the write with EPIPE instead of ending the program by
 // SIGPIPE, so that a save there is an error the program can report and live through.
 bool write_without_broken_pipe_signal(int fd, const char* data, std::size_t size) {
@@ -110,7 +98,7 @@ bool write_without_broken_pipe_signal(int fd, const char* data, std::size_t size
     sigpending(&pending);
     const bool pending_before = sigismember(&pending, SIGPIPE) == 1;
     ::pthread_sigmask(SIG_BLOCK, &broken_pipe, &before);
-    const bool written = write_fully(fd, data, size);
+    const bool written = write_fully(fd, std::string_view(data, size));
     const int error = errno;
     if (!written && error == EPIPE && !pending_before) {
         const timespec no_wait{};
@@ -214,7 +202,7 @@ void FileSave::abandon() {
 
 bool FileSave::write(const char* bytes, std::size_t size) {
     if (writes_through_) return write_without_broken_pipe_signal(fd_, bytes, size);
-    return write_fully(fd_, bytes, size);
+    return write_fully(fd_, std::string_view(bytes, size));
 }
 
 // An unnamed temporary gets its name only now, all written and synced: a fresh one, never a

@@ -84,14 +84,14 @@ TEST_F(NumberedFileTest, ASavedFileIsNamedWholeOnStandardErrorAndShortOverThePic
 }
 
 TEST(DrawNotice, LaysItsBarOverTheBottomLeftCornerOnly) {
-    constexpr std::uint32_t background = 7, ink = 1, paper = 2;
+    constexpr std::uint8_t background = 7, ink = 1, paper = 2;
     for (const int width : {640, 320}) {
-        std::vector<std::uint32_t> colours(640 * 200, background);
+        std::vector<std::uint8_t> colours(640 * 200, background);
         draw_notice(colours.data(), width, 640, std::string(100, 'W'), ink, paper);  // longer than any picture
         const int chars = (width - 4) / 8, right = chars * 8 + 4;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 640; ++x) {
-                const std::uint32_t c = colours[static_cast<std::size_t>(y * 640 + x)];
+                const std::uint8_t c = colours[static_cast<std::size_t>(y * 640 + x)];
                 const bool in_bar = y >= 188 && x < right;
                 if (!in_bar) ASSERT_EQ(c, background) << "(" << x << ", " << y << ") outside the bar, width " << width;
                 else ASSERT_TRUE(c == ink || c == paper) << "(" << x << ", " << y << ")";

@@ -50,7 +50,7 @@ RealClock::time_point Notice::next_change(RealClock::time_point now) const {
     return now < ends_ ? ends_ : RealClock::time_point::max();
 }
 
-void draw_notice(std::uint32_t* colours, int width, int stride, std::string_view text, std::uint32_t ink, std::uint32_t paper) {
+void draw_notice(std::uint8_t* colours, int width, int stride, std::string_view text, std::uint8_t ink, std::uint8_t paper) {
     if (text.empty()) return;
     const std::vector<std::uint8_t> codes = codes_of(text);
     const int fitting = std::min<int>(static_cast<int>(codes.size()), (width - 2 * margin) / 8);
@@ -60,7 +60,7 @@ void draw_notice(std::uint32_t* colours, int width, int stride, std::string_view
     for (int i = 0; i < fitting; ++i) {
         const auto& glyph = glyphs[codes[static_cast<std::size_t>(i)]];
         for (int line = 0; line < 8; ++line) {
-            std::uint32_t* out = colours + static_cast<std::ptrdiff_t>(top + margin + line) * stride + margin + i * 8;
+            std::uint8_t* out = colours + static_cast<std::ptrdiff_t>(top + margin + line) * stride + margin + i * 8;
             for (int bit = 0; bit < 8; ++bit)
                 if ((glyph[static_cast<std::size_t>(line)] >> (7 - bit)) & 1) out[bit] = ink;
         }

@@ -28,8 +28,9 @@ private:
     RealClock::time_point ends_{};
 };
 
-// Lays `text` (UTF-8) over a picture of `width` × 200 colours whose rows are `stride` apart, in
-// its bottom-left corner: 8×8 glyphs in `ink` on a bar of `paper`, cut to the picture's width.
-void draw_notice(std::uint32_t* colours, int width, int stride, std::string_view text, std::uint32_t ink, std::uint32_t paper);
+// Lays `text` (UTF-8) over a picture of `width` × 200 colour numbers whose rows are `stride`
+// apart, in its bottom-left corner: 8×8 glyphs in `ink` on a bar of `paper`, cut to the picture's
+// width.
+void draw_notice(std::uint8_t* colours, int width, int stride, std::string_view text, std::uint8_t ink, std::uint8_t paper);
 
 }  // namespace quillwork

@@ -52,49 +52,36 @@ bool PixelPicture::lay_out(const Screen& screen, PixelSize cell, int columns, in
     if (limit.known()) room = {std::min(room.width, limit.width), std::min(room.height, limit.height)};
     const PictureScale scale = choose_scale(screen.pixel_width(), plane_height, room);
     if (!scale.fits()) return false;
-    if (scale.x != picture_.scale.x || scale.y != picture_.scale.y || cell.width != cell_.width ||
-        cell.height != cell_.height || screen.mode != mode_)
+    if (scale.x != scale_.x || scale.y != scale_.y || cell.width != cell_.width || cell.height != cell_.height ||
+        screen.mode != mode_)
         known_ = false;
-    picture_.scale = scale;
-    picture_.width = screen.pixel_width();
-    picture_.palette = palette_for(screen.mode);
+    scale_ = scale;
     cell_ = cell;
     mode_ = screen.mode;
-    columns_ = (picture_.scaled_width() + cell.width - 1) / cell.width;
-    rows_ = (picture_.scaled_height() + cell.height - 1) / cell.height;
+    columns_ = (screen.pixel_width() * scale.x + cell.width - 1) / cell.width;
+    rows_ = (plane_height * scale.y + cell.height - 1) / cell.height;
     return true;
 }
 
-// The screen as shown: its plane, and the PC's text cursor (the cell's two bottom lines in the
-// text colour) where line input waits. It does not blink: a blink would be a picture each time.
-void PixelPicture::take_view(const Screen& screen) {
-    std::memcpy(picture_.pixels.data(), screen.pixels.data(), picture_.pixels.size());
-    if (!screen.input_cursor) return;
-    const CellPosition at = *screen.input_cursor;
-    const int cell_width = screen.cell_width();
-    for (int line = 6; line < 8; ++line)
-        std::memset(picture_.pixels.data() + ((at.row - 1) * 8 + line) * plane_width + (at.column - 1) * cell_width,
-                    screen.mode == 1 ? 3 : 1, static_cast<std::size_t>(cell_width));
-}
-
 std::vector<PixelRect> PixelPicture::changes(const Screen& screen) {
-    take_view(screen);
+    const Frame& frame = composer_.compose(screen, RealClock::now());
+    const ScaledPicture picture{frame, scale_};
     std::vector<std::uint8_t> dirty(static_cast<std::size_t>(columns_) * rows_, known_ ? 0 : 1);
-    const int sx = picture_.scale.x, sy = picture_.scale.y;
+    const int sx = scale_.x, sy = scale_.y;
     if (known_)
         for (int y = 0; y < plane_height; ++y) {
-            const std::uint8_t* now = picture_.pixels.data() + y * plane_width;
+            const std::uint8_t* now = frame.row(y);
             const std::uint8_t* before = shown_.data() + y * plane_width;
-            if (std::memcmp(now, before, static_cast<std::size_t>(picture_.width)) == 0) continue;
+            if (std::memcmp(now, before, static_cast<std::size_t>(frame.width)) == 0) continue;
             const int top = y * sy / cell_.height, bottom = ((y + 1) * sy - 1) / cell_.height;
-            for (int x = 0; x < picture_.width; ++x) {
+            for (int x = 0; x < frame.width; ++x) {
                 if (now[x] == before[x]) continue;
                 const int left = x * sx / cell_.width, right = ((x + 1) * sx - 1) / cell_.width;
                 for (int row = top; row <= bottom; ++row)
                     std::fill_n(dirty.begin() + row * columns_ + left, right - left + 1, std::uint8_t{1});
             }
         }
-    std::memcpy(shown_.data(), picture_.pixels.data(), shown_.size());
+    std::memcpy(shown_.data(), frame.pixels.data(), shown_.size());
     known_ = true;
 
     std::vector<CellRun> open, done;
@@ -131,8 +118,8 @@ std::vector<PixelRect> PixelPicture::changes(const Screen& screen) {
     std::vector<PixelRect> rects;
     for (const CellRun& run : done) {
         const int x = run.first * cell_.width, y = run.top * cell_.height;
-        rects.push_back({x, y, std::min((run.last + 1) * cell_.width, picture_.scaled_width()) - x,
-                         std::min((run.bottom + 1) * cell_.height, picture_.scaled_height()) - y, run.top + 1,
+        rects.push_back({x, y, std::min((run.last + 1) * cell_.width, picture.scaled_width()) - x,
+                         std::min((run.bottom + 1) * cell_.height, picture.scaled_height()) - y, run.top + 1,
                          run.first + 1});
     }
     std::sort(rects.begin(), rects.end(), [](const PixelRect& a, const PixelRect& b) {

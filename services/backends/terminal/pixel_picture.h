@@ -3,13 +3,11 @@
 // last paint as rectangles of whole character cells (the unit in which a terminal places a picture).
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "screen_state.h"
-#include "palette.h"
+#include "shared/frame.h"
 #include "terminal_probe.h"
 
 namespace quillwork {
@@ -31,15 +29,13 @@ struct PixelRect {
     int row, column;
 };
 
-// The picture as painted: colour numbers of the screen (with the line-input cursor laid over)
-// and how they are scaled. Colour of a terminal pixel: colour_at(x, y).
+// The picture as painted: the frame (the screen's colour numbers with the line-input cursor laid
+// over, and their palette) and how it is scaled. Colour of a terminal pixel: colour_at(x, y).
 struct ScaledPicture {
-    std::array<std::uint8_t, plane_width * plane_height> pixels{};
-    std::array<Rgb, 4> palette{};
-    int width = 0;  // screen pixels: 320 or 640 by 200
+    const Frame& frame;
     PictureScale scale;
-    std::uint8_t colour_at(int x, int y) const { return pixels[(y / scale.y) * plane_width + x / scale.x]; }
-    int scaled_width() const { return width * scale.x; }
+    std::uint8_t colour_at(int x, int y) const { return frame.pixels[(y / scale.y) * plane_width + x / scale.x]; }
+    int scaled_width() const { return frame.width * scale.x; }
     int scaled_height() const { return plane_height * scale.y; }
 };
 
@@ -53,12 +49,13 @@ public:
     // merged into rectangles; the picture then counts as painted.
     std::vector<PixelRect> changes(const Screen& screen);
     void forget() { known_ = false; }
-    const ScaledPicture& picture() const { return picture_; }
+    // The picture of the last changes().
+    ScaledPicture picture() const { return {composer_.frame(), scale_}; }
 
 private:
-    void take_view(const Screen& screen);
-
-    ScaledPicture picture_;
+    // The cursor does not blink: a blink would be a picture each time.
+    FrameComposer composer_{CursorBlink::steady};
+    PictureScale scale_;
     std::vector<std::uint8_t> shown_ = std::vector<std::uint8_t>(plane_width * plane_height);
     PixelSize cell_;
     int columns_ = 0, rows_ = 0;  // cells the picture covers

@@ -35,7 +35,7 @@ std::string sixel_image(const ScaledPicture& picture, const PixelRect& part) {
         for (int x = part.x; x < part.x + part.width; x += picture.scale.x) used[picture.colour_at(x, y) & 3] = true;
     for (int colour = 0; colour < 4; ++colour) {
         if (!used[colour]) continue;
-        const Rgb rgb = picture.palette[colour];
+        const Rgb rgb = picture.frame.palette[colour];
         out += "#" + std::to_string(colour) + ";2;" + std::to_string(percent(rgb.red)) + ";" +
                std::to_string(percent(rgb.green)) + ";" + std::to_string(percent(rgb.blue));
     }

@@ -16,6 +16,7 @@
 #include "quillwork/keyboard.h"
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
+#include "shared/key_waits.h"
 #include "shared/recording.h"
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
@@ -45,7 +46,7 @@ bool too_small(TerminalSize size) {
 
 std::string size_text(TerminalSize size) { return std::to_string(size.columns) + "×" + std::to_string(size.rows); }
 
-class TerminalBackend : public Backend {
+class TerminalBackend : public Backend, private WaitSteps {
 public:
     TerminalBackend(const Screen& screen, const DisplaySettings& settings)
         : screen_(screen),
@@ -74,42 +75,19 @@ public:
 
     void show(const Screen& screen) override {
         if (finished_) return;
-        read_terminal();
-        if (window_) {
-            window_->gather_events();
-            inbox_.end_if_close_overdue();
-        }
+        gather_input();
+        if (window_) inbox_.end_if_close_overdue();
         present(screen);
     }
 
-    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
-        inbox_.deliver(buffer, screen_, wait);
-        while (wait == KeyWait::yes && buffer.empty()) {
-            if (finished_) throw WindowClosed{};  // nothing can be typed any more
-            present(screen_);
-            wait_for_input(next_wake());
-            read_terminal();
-            inbox_.deliver(buffer, screen_, wait);
-        }
-    }
+    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override { waits_.collect_keys(buffer, wait); }
 
     void discard_typed_keys() override {
-        read_terminal();
-        if (window_) window_->gather_events();
+        gather_input();
         inbox_.discard_keys();
     }
 
-    void sleep_until(RealClock::time_point deadline) override {
-        const auto arrivals = inbox_.arrivals();
-        while (!finished_) {
-            read_terminal();
-            if (window_) window_->gather_events();
-            if (inbox_.arrivals() != arrivals) return;  // a key, or the window closed
-            present(screen_);
-            if (RealClock::now() >= deadline) return;
-            wait_for_input(std::min(deadline, next_wake()));
-        }
-    }
+    void sleep_until(RealClock::time_point deadline) override { waits_.sleep_until(deadline); }
 
     void sound(int frequency_hz, std::chrono::nanoseconds length) override { speaker_.play(frequency_hz, length); }
 
@@ -252,7 +230,18 @@ private:
         painted_cursor_ = screen_.input_cursor;
     }
 
-    RealClock::time_point next_wake() const {
+    // The waits' steps: input from the terminal, and from the window while the graphics screen
+    // is in one. Once finished, the terminal is given back and nothing more can be typed.
+    bool input_gone() const override { return finished_; }
+
+    void gather_input() override {
+        read_terminal();
+        if (window_) window_->gather_events();
+    }
+
+    void present_if_due() override { present(screen_); }
+
+    RealClock::time_point next_wake() const override {
         auto wake = RealClock::time_point::max();
         if (window_) wake = window_->next_present(screen_);
         if (needs_paint()) wake = std::max(RealClock::now(), frames_.next_frame());
@@ -261,7 +250,7 @@ private:
     }
 
     // Sleeps until `until` or until a key arrives on the terminal or the window.
-    void wait_for_input(RealClock::time_point until) {
+    void wait_for_input(RealClock::time_point until) override {
         const auto now = RealClock::now();
         if (until <= now) return;
         if (window_) {
@@ -299,6 +288,7 @@ private:
     std::uint64_t painted_version_ = 0;
     std::optional<CellPosition> painted_cursor_;
     bool cursor_shown_ = false;
+    KeyWaits waits_{inbox_, screen_, *this};
 };
 
 }  // namespace

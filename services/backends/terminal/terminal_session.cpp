@@ -19,6 +19,7 @@
 #include <string>
 
 #include "backend.h"
+#include "write_fully.h"
 
 namespace quillwork {
 
@@ -65,15 +66,6 @@ struct sigaction previous_action[NSIG];
 bool handled[NSIG];
 struct sigaction previous_suspend, previous_resume, previous_resize;
 
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 void start_holding() {
     if (state.holding || state.held_error_fd < 0) return;
     ::dup2(state.held_error_fd, 2);
@@ -90,7 +82,7 @@ void stop_holding() {
     while (true) {
         const ssize_t got = ::pread(state.held_error_fd, buffer, sizeof buffer, at);
         if (got <= 0) break;
-        write_all(2, std::string_view(buffer, static_cast<std::size_t>(got)));
+        write_fully(2, std::string_view(buffer, static_cast<std::size_t>(got)));
         at += got;
     }
     [[maybe_unused]] const int ignored = ::ftruncate(state.held_error_fd, 0);
@@ -108,21 +100,21 @@ void enter_raw() {
     raw.c_cc[VTIME] = 0;
     state.raw = true;
     ::tcsetattr(0, TCSANOW, &raw);
-    write_all(1, hide_cursor);
+    write_fully(1, hide_cursor);
     if (state.hold_wanted) start_holding();
 }
 
 void leave_raw(std::string_view last_words) {
     if (!state.raw) return;
-    write_all(1, last_words);
-    write_all(1, show_cursor);
+    write_fully(1, last_words);
+    write_fully(1, show_cursor);
     ::tcsetattr(0, TCSANOW, &state.original);
     state.raw = false;
     stop_holding();
 }
 
 // What a signal writes before it gives the terminal back: no picture stays over the shell's text.
-void take_picture_off() { write_all(1, std::string_view(picture_removal, static_cast<std::size_t>(picture_removal_size))); }
+void take_picture_off() { write_fully(1, std::string_view(picture_removal, static_cast<std::size_t>(picture_removal_size))); }
 
 void on_ending_signal(int signal_number) {
     if (state.raw) take_picture_off();
@@ -236,7 +228,8 @@ TerminalSession::~TerminalSession() {
     state = TerminalState{};
 }
 
-void TerminalSession::write(std::string_view bytes) { write_all(1, bytes); }
+// A failed write is let go, here as in the handlers: the terminal is where it would be said.
+void TerminalSession::write(std::string_view bytes) { write_fully(1, bytes); }
 
 TerminalSize TerminalSession::size() {
     winsize size{};

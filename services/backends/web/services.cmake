@@ -24,8 +24,8 @@ add_custom_command(OUTPUT ${glyph_table}
 
 # Every service and every shared part of the native build, found by folder so that the two
 # builds keep the same machine; out stay the native PNG writer (the page's canvas makes PNGs),
-# what only the window and the terminal use (their key inbox, its screenshots and the tone
-# queue), and the GIF recordings (giflib is a library of this machine, not of the browser's),
+# what only the window and the terminal use (their key inbox, its screenshots, its waits and the
+# tone queue), and the GIF recordings (giflib is a library of this machine, not of the browser's),
 # with the scripted machine that makes them: the page has neither. The browser's table of
 # back-ends stands in for the native one.
 file(GLOB web_service_sources CONFIGURE_DEPENDS
@@ -34,7 +34,8 @@ file(GLOB web_service_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/web/*.cpp)
 list(REMOVE_ITEM web_service_sources ${CMAKE_CURRENT_SOURCE_DIR}/src/png_dump.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/key_inbox.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/numbered_save.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/key_inbox.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/key_waits.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/numbered_save.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/tone_queue.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/gif_file.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/recording.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/recording_canvas.cpp

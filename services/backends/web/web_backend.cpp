@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "shared/frame.h"
 #include "shared/frame_pacer.h"
 #include "web_keys.h"
 #include "web_page.h"
@@ -41,7 +43,7 @@ public:
 
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
         gather_typed_keys();
-        while (!typist_.deliver(buffer, wait)) give_turn(picture_.next_blink(screen_, RealClock::now()));
+        while (!typist_.deliver(buffer, wait)) give_turn(composer_.next_change(screen_, RealClock::now()));
         publish_key_script();
     }
 
@@ -75,7 +77,7 @@ public:
     // The canvas keeps the program's last screen: what came after (the start-up mode put back)
     // is not shown.
     void end(ProgramEnding how, const Screen& last_screen) override {
-        picture_.damaged();
+        composer_.damaged();
         draw(last_screen);
         ended_ = true;
         if (how == ProgramEnding::display_lost) return;
@@ -97,7 +99,7 @@ private:
     // changed; then the keys typed meanwhile.
     void give_turn(RealClock::time_point until) {
         auto now = RealClock::now();
-        if (!ended_ && picture_.needs_drawing(screen_, now)) draw(screen_);
+        if (!ended_ && composer_.needs_compose(screen_, now)) draw(screen_);
         now = RealClock::now();
         const auto length = until <= now                  ? RealClock::duration::zero()
                             : until >= now + longest_turn ? longest_turn
@@ -109,7 +111,8 @@ private:
 
     void draw(const Screen& screen) {
         const auto now = RealClock::now();
-        page::present(picture_.draw(screen, now), screen.pixel_width(), plane_height);
+        frame_rgba(composer_.compose(screen, now), canvas_.data());
+        page::present(canvas_, screen.pixel_width(), plane_height);
         frames_.presented(now);
     }
 
@@ -122,7 +125,8 @@ private:
 
     const Screen& screen_;
     FramePacer frames_;  // counts the frames, for QUILLWORK_STATS
-    WebPicture picture_;
+    FrameComposer composer_{CursorBlink::blinking};  // what the canvas shows
+    std::vector<std::uint8_t> canvas_ = std::vector<std::uint8_t>(plane_width * plane_height * 4);  // its RGBA
     WebTypist typist_;
     std::uint64_t arrivals_ = 0;  // keys typed so far, so a sleep can tell that one came
     std::size_t published_ = 0;   // of the key script, handed to the page

@@ -12,7 +12,6 @@
 #include <cstdlib>
 
 #include "sdl_keys.h"
-#include "palette.h"
 #include "window_backend.h"
 #include "x11_desktop.h"
 
@@ -23,10 +22,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int shown_width = 640, shown_height = 480;  // the 4:3 screen at one pixel per machine pixel
-constexpr auto blink_half_period = 266ms;             // the cursor is lit, then dark, this long
 constexpr int title_bar_allowance = 48;               // desktop height kept for the window's frame
 constexpr int place_step = 32;                        // how far each further window steps aside
-constexpr Rgb notice_ink{0xFF, 0xFF, 0xFF}, notice_paper{0x00, 0x00, 0xAA};
 
 std::uint32_t argb(Rgb colour) {
     return 0xFF000000u | static_cast<std::uint32_t>(colour.red) << 16 | static_cast<std::uint32_t>(colour.green) << 8 | colour.blue;
@@ -220,17 +217,19 @@ void SdlDisplay::wait_for_event(RealClock::time_point until) {
 void SdlDisplay::hold_while_paused() {
     show_title();
     if (pause_tones_) pause_tones_(true);
-    if (last_screen_ != nullptr) present(*last_screen_, false);  // the picture as it stands, not the last frame shown
+    composer_.hide_cursor(true);
+    if (last_screen_ != nullptr) present(*last_screen_, RealClock::now());  // the picture as it stands, not the last frame shown
     while (paused_ && !inbox_.window_was_closed()) {
         if (last_screen_ != nullptr) inbox_.take_due_screenshots(*last_screen_);
         const auto now = RealClock::now();
-        if (last_screen_ != nullptr && (damaged_ || shown_notice_ != inbox_.notice().shown(now)))
-            present(*last_screen_, shown_cursor_.has_value());
+        if (last_screen_ != nullptr && composer_.needs_compose(*last_screen_, now, inbox_.notice().shown(now)))
+            present(*last_screen_, now);
         const auto wake = std::min(inbox_.notice().next_change(now), now + 1s);
         SDL_Event event;
         const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
         if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(milliseconds, 1)))) handle(event);
     }
+    composer_.hide_cursor(false);
     paused_ = false;
     if (pause_tones_) pause_tones_(false);
     show_title();
@@ -248,11 +247,11 @@ void SdlDisplay::handle(const SDL_Event& event) {
                 SDL_HideWindow(window_);
             } else if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                 read_refresh_rate();
-                damaged_ = true;
+                composer_.damaged();
             } else {
                 if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     full_screen_->window_changed();
-                damaged_ = true;  // exposed, resized, restored: draw it again
+                composer_.damaged();  // exposed, resized, restored: draw it again
             }
             break;
         case SDL_KEYDOWN:
@@ -273,7 +272,7 @@ void SdlDisplay::handle_key(const SDL_Keysym& key, bool repeat) {
     if (key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0)) {
         if (!repeat) {
             full_screen_->toggle();
-            damaged_ = true;
+            composer_.damaged();
         }
     } else if (key.sym == SDLK_F12) {
         if (!repeat) inbox_.request_screenshot();
@@ -290,66 +289,38 @@ void SdlDisplay::handle_key(const SDL_Keysym& key, bool repeat) {
     }
 }
 
-bool SdlDisplay::cursor_lit(const Screen& screen, RealClock::time_point now) const {
-    return screen.input_cursor && ((now - blink_start_) / blink_half_period) % 2 == 0;
-}
-
-bool SdlDisplay::needs_present(const Screen& screen, RealClock::time_point now) const {
-    const bool lit = cursor_lit(screen, now);
-    const bool cursor_changed = lit != shown_cursor_.has_value() || (lit && !(*screen.input_cursor == *shown_cursor_));
-    return damaged_ || screen.version != shown_version_ || screen.mode != shown_mode_ || cursor_changed ||
-           shown_notice_ != inbox_.notice().shown(now);
-}
-
 void SdlDisplay::present_if_due(const Screen& screen) {
     last_screen_ = &screen;
     const auto now = RealClock::now();
-    if (!needs_present(screen, now) || !frames_.due(now)) return;
-    present(screen, cursor_lit(screen, now));
+    if (!composer_.needs_compose(screen, now, inbox_.notice().shown(now)) || !frames_.due(now)) return;
+    present(screen, now);
     frames_.presented(now);
 }
 
 RealClock::time_point SdlDisplay::next_present(const Screen& screen) const {
     const auto now = RealClock::now();
-    if (needs_present(screen, now)) return std::max(now, frames_.next_frame());
-    auto next = inbox_.notice().next_change(now);
-    if (screen.input_cursor)
-        next = std::min(next, blink_start_ + ((now - blink_start_) / blink_half_period + 1) * blink_half_period);
-    return next;
+    if (composer_.needs_compose(screen, now, inbox_.notice().shown(now))) return std::max(now, frames_.next_frame());
+    return std::min(inbox_.notice().next_change(now), composer_.next_change(screen, now));
 }
 
-void SdlDisplay::present(const Screen& screen, bool lit) {
-    const auto in_format = [&](Rgb colour) {
-        return surface_ ? surface_->colour(colour.red, colour.green, colour.blue) : argb(colour);
-    };
-    std::array<std::uint32_t, 4> colour_of{};
-    const auto palette = palette_for(screen.mode);
-    for (std::size_t i = 0; i < colour_of.size(); ++i) colour_of[i] = in_format(palette[i]);
-    const int width = screen.pixel_width();
+// The frame's colour numbers become the surface's (or the renderer's ARGB) colours.
+void SdlDisplay::present(const Screen& screen, RealClock::time_point now) {
+    const bool whole = composer_.is_damaged();
+    const Frame& frame = composer_.compose(screen, now, inbox_.notice().shown(now));
+    std::array<std::uint32_t, frame_colours> colour_of{};
+    for (std::size_t i = 0; i < colour_of.size(); ++i) {
+        const Rgb colour = frame.palette[i];
+        colour_of[i] = surface_ ? surface_->colour(colour.red, colour.green, colour.blue) : argb(colour);
+    }
     for (int y = 0; y < plane_height; ++y) {
-        const std::uint8_t* row = screen.row(y);
+        const std::uint8_t* row = frame.row(y);
         std::uint32_t* out = colours_.data() + static_cast<std::ptrdiff_t>(y) * plane_width;
-        for (int x = 0; x < width; ++x) out[x] = colour_of[row[x] & 3];
+        for (int x = 0; x < frame.width; ++x) out[x] = colour_of[row[x]];
     }
-    if (lit) {  // the PC's text cursor: the two bottom lines of the cell, in the text colour
-        const CellPosition at = *screen.input_cursor;
-        const int cell_width = screen.cell_width();
-        for (int line = 6; line < 8; ++line) {
-            std::uint32_t* out = colours_.data() + static_cast<std::ptrdiff_t>((at.row - 1) * 8 + line) * plane_width;
-            std::fill_n(out + (at.column - 1) * cell_width, cell_width, colour_of[screen.mode == 1 ? 3 : 1]);
-        }
-    }
-    const std::string_view notice = inbox_.notice().shown(RealClock::now());
-    draw_notice(colours_.data(), width, plane_width, notice, in_format(notice_ink), in_format(notice_paper));
     if (surface_)
-        surface_->present(colours_.data(), width, damaged_);
+        surface_->present(colours_.data(), frame.width, whole);
     else
-        renderer_->present(colours_.data(), width);
-    damaged_ = false;
-    shown_version_ = screen.version;
-    shown_mode_ = screen.mode;
-    shown_cursor_ = lit ? screen.input_cursor : std::nullopt;
-    shown_notice_ = notice;
+        renderer_->present(colours_.data(), frame.width);
 }
 
 }  // namespace quillwork

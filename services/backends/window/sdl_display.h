@@ -18,6 +18,7 @@
 #include "backend.h"
 #include "full_screen.h"
 #include "renderer_presenter.h"
+#include "shared/frame.h"
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
 #include "surface_presenter.h"
@@ -62,9 +63,7 @@ private:
     void hold_while_paused();
     void show_title();
     void read_refresh_rate();
-    bool cursor_lit(const Screen& screen, RealClock::time_point now) const;
-    bool needs_present(const Screen& screen, RealClock::time_point now) const;
-    void present(const Screen& screen, bool lit);
+    void present(const Screen& screen, RealClock::time_point now);
 
     std::string program_name_;
     Scaling scaling_;
@@ -75,19 +74,13 @@ private:
     std::optional<FullScreen> full_screen_;
     std::unique_ptr<RendererPresenter> renderer_;  // where GL draws on a GPU
     std::optional<SurfacePresenter> surface_;      // elsewhere: the window's own surface
-    std::vector<std::uint32_t> colours_;           // one per pixel of the 640×200 plane, as presented
-    RealClock::time_point blink_start_ = RealClock::now();
+    FrameComposer composer_{CursorBlink::blinking};  // what the window shows now
+    std::vector<std::uint32_t> colours_;             // the frame's, one per pixel of the 640×200 plane
     std::string title_note_;
     std::function<void(bool)> pause_tones_;
     bool paused_ = false;
     bool drop_text_ = false;  // the typed text of the key that resumed is not passed on
     const Screen* last_screen_ = nullptr;
-    // What the window shows now.
-    bool damaged_ = true;  // exposed, resized or never drawn
-    std::uint64_t shown_version_ = 0;
-    int shown_mode_ = -1;
-    std::optional<CellPosition> shown_cursor_;  // where a lit cursor is drawn
-    std::string shown_notice_;
 };
 
 }  // namespace quillwork

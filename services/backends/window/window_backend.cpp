@@ -9,6 +9,7 @@
 
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
+#include "shared/key_waits.h"
 #include "shared/recording.h"
 #include "sdl_display.h"
 #include "sdl_speaker.h"
@@ -19,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class WindowBackend : public Backend {
+class WindowBackend : public Backend, private WaitSteps {
 public:
     WindowBackend(const Screen& screen, const DisplaySettings& settings)
         : screen_(screen),
@@ -39,31 +40,14 @@ public:
         display_->present_if_due(screen);
     }
 
-    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
-        inbox_.deliver(buffer, screen_, wait);
-        if (!display_ && buffer.empty() && wait == KeyWait::yes) throw WindowClosed{};  // after finish()
-        while (wait == KeyWait::yes && buffer.empty()) {
-            display_->present_if_due(screen_);
-            display_->wait_for_event(display_->next_present(screen_));
-            inbox_.deliver(buffer, screen_, wait);
-        }
-    }
+    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override { waits_.collect_keys(buffer, wait); }
 
     void discard_typed_keys() override {
         if (display_) display_->gather_events();
         inbox_.discard_keys();
     }
 
-    void sleep_until(RealClock::time_point deadline) override {
-        const auto arrivals = inbox_.arrivals();
-        while (display_) {
-            display_->gather_events();
-            if (inbox_.arrivals() != arrivals) return;  // a key, or the window closed
-            display_->present_if_due(screen_);
-            if (RealClock::now() >= deadline) return;
-            display_->wait_for_event(std::min(deadline, display_->next_present(screen_)));
-        }
-    }
+    void sleep_until(RealClock::time_point deadline) override { waits_.sleep_until(deadline); }
 
     void sound(int frequency_hz, std::chrono::nanoseconds length) override { speaker_.play(frequency_hz, length); }
     void mode_changed(const Screen&) override {}  // the next frame shows the new mode
@@ -79,6 +63,14 @@ public:
     }
 
 private:
+    // The waits' steps, taken on the window. After finish() the window is gone and nothing more
+    // can be typed.
+    bool input_gone() const override { return !display_; }
+    void gather_input() override { display_->gather_events(); }
+    void present_if_due() override { display_->present_if_due(screen_); }
+    RealClock::time_point next_wake() const override { return display_->next_present(screen_); }
+    void wait_for_input(RealClock::time_point until) override { display_->wait_for_event(until); }
+
     // A key pressed while the program was still writing counts too.
     void hold_text_screen() {
         if (!display_ || inbox_.window_was_closed() || screen_.mode != 0) return;
@@ -107,6 +99,7 @@ private:
     std::optional<SdlDisplay> display_;
     SdlSpeaker speaker_;
     Recording recording_;  // F9's
+    KeyWaits waits_{inbox_, screen_, *this};
 };
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(PixelPicture, SendsEverythingFirstThenOnlyTheCellsThatChanged) {
     screen.input_cursor = CellPosition{3, 5};
     const auto cursor = picture.changes(screen);
     ASSERT_EQ(cursor.size(), 1u) << "the line-input cursor is drawn into the picture";
-    EXPECT_EQ(picture.picture().pixels[23 * plane_width + 32], 1);
+    EXPECT_EQ(picture.picture().frame.pixels[23 * plane_width + 32], 1);
     EXPECT_FALSE(picture.lay_out(screen, {8, 16}, 79, 30, {})) << "640 pixels do not fit in 632";
 }
 
