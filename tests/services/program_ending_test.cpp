@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +52,8 @@ struct Case {
     bool mode_restored;
     int status;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class EndingWays : public ::testing::TestWithParam<Case> {};
 
