@@ -212,7 +212,7 @@ endfunction()
 
 # The list for the scripts and the README, written once every program is recorded:
 # BUILD/programs.tsv, a line a program in the order of the list (tools/make-screenshots and
-# tests/package/check-package read it), and BUILD/readme/programs.md, the README's table of the
+# tests/packaging/check-package read it), and BUILD/readme/programs.md, the README's table of the
 # programs (tools/make-readme-tables puts it into README.md).
 function(quillwork_write_program_list)
   quillwork_programs(programs)
