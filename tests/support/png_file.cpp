@@ -41,4 +41,9 @@ PngImage read_png_image(const std::filesystem::path& path) {
     return read;
 }
 
+bool png_written_whole(const std::filesystem::path& path) {
+    static const std::string last_chunk("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    return file_bytes(path).ends_with(last_chunk);
+}
+
 }  // namespace quillwork::testing

@@ -20,4 +20,8 @@ struct PngImage {
 // Throws std::runtime_error when the file is not a readable PNG.
 PngImage read_png_image(const std::filesystem::path& path);
 
+// Whether the file ends with a PNG's last chunk (IEND): a PNG another program is writing is
+// whole once this holds.
+bool png_written_whole(const std::filesystem::path& path);
+
 }  // namespace quillwork::testing

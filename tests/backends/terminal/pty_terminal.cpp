@@ -75,6 +75,18 @@ void PtyTerminal::read_for(std::chrono::milliseconds length) {
     while (std::chrono::steady_clock::now() < deadline) read_some(20);
 }
 
+bool PtyTerminal::read_until_quiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto last_byte = std::chrono::steady_clock::now();
+    for (std::size_t read_so_far = output_.size();; read_so_far = output_.size()) {
+        read_some(20);
+        const auto now = std::chrono::steady_clock::now();
+        if (output_.size() != read_so_far) last_byte = now;
+        if (now - last_byte >= quiet) return true;
+        if (now >= deadline) return false;
+    }
+}
+
 void PtyTerminal::type(const std::string& bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {

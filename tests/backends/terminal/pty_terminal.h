@@ -35,6 +35,9 @@ public:
                     std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Reads for `length` whatever comes.
     void read_for(std::chrono::milliseconds length);
+    // Reads until nothing has come for `quiet` (the program has written all it had to), or until
+    // `limit` passes; false then.
+    bool read_until_quiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Everything the program wrote so far.
     const std::string& output() const { return output_; }
     // Sends bytes as the terminal would: typed keys, or answers to the program's queries.

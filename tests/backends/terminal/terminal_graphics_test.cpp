@@ -133,7 +133,7 @@ void type_in_step(PtyTerminal& terminal, const std::filesystem::path& directory,
         ASSERT_TRUE(terminal.read_until([&](const std::string&) { return std::filesystem::exists(directory / shot); }))
             << "no screenshot " << shot;
     }
-    terminal.read_for(300ms);  // the frame after the last key
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the frame after the last key never ends";
 }
 
 TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixels) {
@@ -142,7 +142,7 @@ TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixels) {
     PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "kitty"}}),
                          directory.path(), columns, rows, columns * cell_width, rows * cell_height);
     ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1b_Ga=T") != std::string::npos; }));
-    terminal.read_for(300ms);
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the first picture never ends";
     const std::size_t first_picture = terminal.output().size();
     int shots = 0;
     type_in_step(terminal, directory.path(), {"\x1b[C"}, shots);
@@ -190,7 +190,7 @@ TEST_P(PictureAtSignal, TheSignalTakesAPictureOverTheTextOffTheTerminal) {
     PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", c.graphics}}),
                          directory.path(), columns, rows, columns * cell_width, rows * cell_height);
     ASSERT_TRUE(terminal.read_until([&](const std::string& out) { return out.find(c.painted) != std::string::npos; }));
-    terminal.read_for(300ms);
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the picture is never painted whole";
     const std::size_t before = terminal.output().size();
     terminal.signal(SIGTERM);
     EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGTERM);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "decoded_images.h"
+#include "png_file.h"
 #include "program_run.h"
 #include "pty_terminal.h"
 
@@ -39,8 +40,8 @@ TEST_P(TerminalRecording, F9RecordsWhereTheTerminalShowsPixels) {
     const auto screenshot = [&] {
         terminal.type(f12);
         const auto shot = directory.path() / ("tilepad-00" + std::to_string(++shots) + ".png");
-        EXPECT_TRUE(terminal.read_until([&](const std::string&) { return std::filesystem::exists(shot); })) << shot;
-        terminal.read_for(100ms);  // the file written whole
+        EXPECT_TRUE(terminal.read_until([&](const std::string&) { return std::filesystem::exists(shot) && png_written_whole(shot); }))
+            << shot;
         return decode_image(shot).at(0);
     };
     const DecodedFrame before = screenshot();
