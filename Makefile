@@ -83,11 +83,9 @@ deb: build
 screenshots: build
 	tools/make-screenshots $(BUILD)
 
-# The README's tables that the build makes (the programs, ...), written into it again from
-# the configured build (tools/make-readme-tables); make test checks that they match.
-readme:
-	tools/install-deps build
-	$(CONFIGURE)
+# The README's tables that the build makes (the programs, the machine's settings), written into
+# it again from the build (tools/make-readme-tables); make test checks that they match.
+readme: build
 	tools/make-readme-tables $(BUILD)
 
 clean:
