@@ -54,8 +54,9 @@ void PointerWalk::walk_to(GridCell cell) {
     path_.push_back(cell);
 }
 
-bool PointerWalk::walking() const {
-    if (!usable() || path_.empty()) return false;
+bool PointerWalk::walking() {
+    if (!usable()) path_.clear();
+    if (path_.empty()) return false;
     return path_.size() > 1 || path_.front() != screen_.pointer_cursor;
 }
 

@@ -27,8 +27,9 @@ public:
     // Nothing more to walk (the error report's wait throws away what was typed).
     void forget();
 
-    // Whether the cursor is still to be walked somewhere.
-    bool walking() const;
+    // Whether the cursor is still to be walked somewhere. A walk left when the grid goes or a
+    // line input begins is dropped.
+    bool walking();
     // The arrow key (NUL and its scan code) of the next step, or empty when there is none.
     std::string next_arrow();
 
