@@ -299,13 +299,17 @@ void SdlDisplay::handle_key(const SDL_Keysym& key, bool repeat) {
     }
 }
 
-// Window points to picture pixels through the area the picture takes in the window.
+// The mouse's window points (fewer than the window's pixels on a high-density display) to the
+// window's pixels, where the picture's area is reckoned, and on to picture pixels.
 void SdlDisplay::handle_pointer(Pointer change, int window_x, int window_y) {
     if (!pointer_ || last_screen_ == nullptr || (paused_ && change != Pointer::release)) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
+    int points_wide = 0, points_high = 0, pixels_wide = 0, pixels_high = 0;
+    SDL_GetWindowSize(window_, &points_wide, &points_high);
+    SDL_GetWindowSizeInPixels(window_, &pixels_wide, &pixels_high);
+    if (points_wide <= 0 || points_high <= 0) return;
+    const int x = window_x * pixels_wide / points_wide, y = window_y * pixels_high / points_high;
     const int picture_width = last_screen_->pixel_width();
-    const PicturePoint at = picture_point(picture_area(width, height, picture_width, scaling_), picture_width, window_x, window_y);
+    const PicturePoint at = picture_point(picture_area(pixels_wide, pixels_high, picture_width, scaling_), picture_width, x, y);
     pointer_(change, at.x, at.y);
 }
 
