@@ -6,6 +6,7 @@
 #include "editor_state.h"
 #include "quillwork/keyboard.h"
 #include "quillwork/numbers.h"
+#include "quillwork/pointer.h"
 #include "quillwork/screen.h"
 #include "tile_patterns.h"
 
@@ -43,6 +44,7 @@ void move_step(EditorState& editor, Direction direction) {
         const std::string step_key = quillwork::read_key();
         draw_cursor_box(editor, 0);
         step_cursor(editor, direction);
+        quillwork::set_pointer_cursor(editor.cursor_x, editor.cursor_y);
         draw_cursor_box(editor, 3);
         if (!step_key.empty()) editor.keep_drawing = 0;
         if (editor.drawing_on == 1) stamp_tile(editor);

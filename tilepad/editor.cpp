@@ -6,6 +6,7 @@
 
 #include "editor_state.h"
 #include "quillwork/keyboard.h"
+#include "quillwork/pointer.h"
 #include "quillwork/program.h"
 #include "quillwork/screen.h"
 #include "tile_patterns.h"
@@ -100,6 +101,10 @@ void start_up(const EditorState& editor) {
     quillwork::draw_box(3, 3, 349, 197, 3);      // the drawing area
     quillwork::draw_box(553, 150, 639, 199, 3);  // the model
     draw_cursor_box(editor, 3);
+    // The reachable tiles, 86 × 48 of 4 × 4 pixels from (4, 4): a click or a drag there walks
+    // the cursor with arrow keys.
+    quillwork::set_pointer_grid(4, 4, 4, 4, 86, 48);
+    quillwork::set_pointer_cursor(editor.cursor_x, editor.cursor_y);
 }
 
 void write_status_fields(const EditorState& editor) {

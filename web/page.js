@@ -120,6 +120,7 @@
     tones: [],      // [frequency in Hz, seconds] of every tone the machine played
     speaker: speaker,
     typed: [],      // keydown events the machine has not taken yet
+    pointerChanges: [],  // pointer events on the canvas, {kind: 0 down, 1 moved while down, 2 up; x, y: screen pixel}
     frames: 0,      // presented
     turns: 0,       // given back to the browser by the machine's loop
     ended: false,
@@ -137,7 +138,7 @@
     yieldTurn: function (milliseconds) {
       ++this.turns;
       Module.storage.keep(false);
-      if (this.typed.length > 0) milliseconds = 0;
+      if (this.typed.length > 0 || this.pointerChanges.length > 0) milliseconds = 0;
       return new Promise(function (resolve) {
         if (milliseconds <= 0) {
           turnChannel.port1.onmessage = function () { resolve(); };
@@ -157,6 +158,14 @@
     },
     takeTypedKey: function () {
       return this.typed.length > 0 ? this.typed.shift() : null;
+    },
+    takePointerChange: function () {
+      return this.pointerChanges.length > 0 ? this.pointerChanges.shift() : null;
+    },
+    // The program has a grid that a tap or a drag walks its cursor over: a drag on the canvas
+    // then draws instead of scrolling the page.
+    wantPointer: function (wanted) {
+      canvas.style.touchAction = wanted ? 'none' : '';
     },
     tone: function (frequency, seconds) {
       this.tones.push([frequency, seconds]);
@@ -218,10 +227,34 @@
     page.typed.push({ key: event.key, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey, metaKey: event.metaKey });
     if (wake) wake();
   });
-  canvas.addEventListener('pointerdown', function () {
+  // The pointer on the canvas (a mouse's main button, a pen, the first finger) goes to the
+  // machine as screen pixels, through whatever size the canvas is shown at; the canvas keeps
+  // the pointer while it is down, so a drag that leaves it is still followed.
+  function tellPointer(kind, event) {
+    const box = canvas.getBoundingClientRect();
+    if (box.width === 0 || box.height === 0) return;
+    page.pointerChanges.push({
+      kind: kind,
+      x: Math.floor(((event.clientX - box.left) * canvas.width) / box.width),
+      y: Math.floor(((event.clientY - box.top) * canvas.height) / box.height),
+    });
+    if (wake) wake();
+  }
+  canvas.addEventListener('pointerdown', function (event) {
     speaker.start();
     canvas.focus();
+    if (!event.isPrimary || event.button !== 0 || page.ended) return;
+    if (canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
+    tellPointer(0, event);
   });
+  canvas.addEventListener('pointermove', function (event) {
+    if (event.isPrimary && canvas.hasPointerCapture && canvas.hasPointerCapture(event.pointerId)) tellPointer(1, event);
+  });
+  for (const ending of ['pointerup', 'pointercancel']) {
+    canvas.addEventListener(ending, function (event) {
+      if (event.isPrimary) tellPointer(2, event);
+    });
+  }
   runAgain.addEventListener('click', function () { location.reload(); });
 
   // The files panel: what the storage holds, each to download, and a file to put there.

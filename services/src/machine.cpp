@@ -75,6 +75,8 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     screen.cursor = {1, 1};
     screen.just_wrapped = false;
     screen.input_cursor.reset();
+    screen.pointer_grid.reset();
+    screen.pointer_cursor = {0, 0};
     screen.version = 0;
     backend_ = make_backend(screen);
     recording_ = backend_->recording();

@@ -27,6 +27,7 @@ void switch_mode(Machine& m, int mode, int columns) {
     m.spend(cost::mode_switch);
     m.screen.mode = mode;
     m.screen.columns = columns;
+    m.screen.pointer_grid.reset();  // the program's grid belongs to the screen it drew
     blank_screen(m.screen);
     m.backend().mode_changed(m.screen);
 }

@@ -19,6 +19,22 @@ struct CellPosition {
     bool operator==(const CellPosition&) const = default;
 };
 
+// A cell of a program's pointer grid, counted from 0 at the grid's top-left cell.
+struct GridCell {
+    int column;
+    int row;
+    bool operator==(const GridCell&) const = default;
+};
+
+// Where a program's pointer grid lies on the screen: `columns` × `rows` cells of
+// `cell_width` × `cell_height` pixels, the first with its top-left corner at (left, top).
+struct PointerGrid {
+    int left = 0, top = 0;
+    int cell_width = 1, cell_height = 1;
+    int columns = 0, rows = 0;
+    bool operator==(const PointerGrid&) const = default;
+};
+
 struct Screen {
     int mode = 0;      // 0 text, 1 = 320×200 four colours, 2 = 640×200 two colours
     int columns = 80;  // 40 or 80
@@ -31,6 +47,10 @@ struct Screen {
     std::array<std::uint8_t, max_columns * text_rows> characters{};
     // Where line input waits for typing, for a blinking cursor drawn over the picture.
     std::optional<CellPosition> input_cursor;
+    // The grid a click, a tap or a drag walks the program's cursor over, and the cell the cursor
+    // is on; none while the program has not asked for one (and after every mode switch).
+    std::optional<PointerGrid> pointer_grid;
+    GridCell pointer_cursor{0, 0};
     // Counts every change of the picture or mode; back-ends skip frames when it is unchanged.
     std::uint64_t version = 0;
 

@@ -4,8 +4,11 @@
 // end it; without a quit key, or while it waits for typing, it ends at once.
 #include "key_inbox.h"
 
+#include <algorithm>
+
 #include "dump.h"
 #include "numbered_save.h"
+#include "pointer_walk.h"
 #include "recording.h"
 
 namespace quillwork {
@@ -43,9 +46,52 @@ void KeyInbox::window_closed() {
 
 void KeyInbox::discard_keys() {
     std::erase_if(waiting_, [](const std::optional<std::string>& entry) { return entry.has_value(); });
+    if (walk_ != nullptr) walk_->forget();
+    pressed_ = false;
 }
 
 void KeyInbox::deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait) {
+    if (one_by_one()) {
+        deliver_one(buffer, screen, wait);
+    } else {
+        deliver_all(buffer, screen);
+    }
+    if (!closed_at_ || ended_ || !buffer.empty()) return;
+    if (wait == KeyWait::yes || quit_key_.empty()) end_now();
+    end_if_close_overdue();
+    buffer.push_back(quit_key_);
+}
+
+bool KeyInbox::one_by_one() {
+    if (walk_ != nullptr && walk_->walking()) {
+        one_by_one_ = true;
+    } else if (std::none_of(waiting_.begin(), waiting_.end(), [](const auto& entry) { return entry.has_value(); })) {
+        one_by_one_ = false;
+        pressed_ = false;
+    }
+    return one_by_one_;
+}
+
+void KeyInbox::deliver_one(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait) {
+    if (!buffer.empty()) return;
+    if (wait == KeyWait::no && !pressed_) {
+        pressed_ = true;  // pressed just after this poll: the next read finds it
+        return;
+    }
+    pressed_ = false;
+    if (walk_ != nullptr && walk_->walking()) {
+        if (std::string arrow = walk_->next_arrow(); !arrow.empty()) {
+            buffer.push_back(std::move(arrow));
+            return;
+        }
+    }
+    take_due_screenshots(screen);
+    if (waiting_.empty()) return;
+    buffer.push_back(std::move(*waiting_.front()));
+    waiting_.pop_front();
+}
+
+void KeyInbox::deliver_all(std::deque<std::string>& buffer, const Screen& screen) {
     while (!waiting_.empty()) {
         if (waiting_.front()) {
             buffer.push_back(std::move(*waiting_.front()));
@@ -56,10 +102,6 @@ void KeyInbox::deliver(std::deque<std::string>& buffer, const Screen& screen, Ke
         }
         waiting_.pop_front();
     }
-    if (!closed_at_ || ended_ || !buffer.empty()) return;
-    if (wait == KeyWait::yes || quit_key_.empty()) end_now();
-    end_if_close_overdue();
-    buffer.push_back(quit_key_);
 }
 
 void KeyInbox::take_due_screenshots(const Screen& screen) {

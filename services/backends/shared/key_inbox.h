@@ -13,6 +13,7 @@
 
 namespace quillwork {
 
+class PointerWalk;
 class Recording;
 
 class KeyInbox {
@@ -33,11 +34,19 @@ public:
     bool window_was_closed() const { return closed_at_.has_value(); }
     // Counts key presses and closes, so a sleep can tell that one arrived while it slept.
     std::uint64_t arrivals() const { return arrivals_; }
-    // Keys pressed but not yet taken are thrown away (screenshots still wait their turn).
+    // Keys pressed but not yet taken are thrown away (screenshots still wait their turn), and
+    // the pointer's walk with them.
     void discard_keys();
+    // The pointer's walk, whose arrows come before the keys pressed after it (use_pointer), and
+    // a press or a drag of it, which wakes a sleep as a key does.
+    void use_pointer(PointerWalk& walk) { walk_ = &walk; }
+    void pointer_moved() { ++arrivals_; }
 
     // Moves waiting keys into the machine's buffer, oldest first, up to the first screenshot,
-    // which is taken when the buffer is empty. After a close, a poll that finds nothing gets
+    // which is taken when the buffer is empty. While the pointer walks, and until the keys
+    // pressed meanwhile are taken, they come one by one as the scripted machine's typist
+    // presses them: each just after a poll that found the buffer empty, so that the next read
+    // finds it and no step of the program drops one. After a close, a poll that finds nothing gets
     // the quit key for half a second; a wait, a program without a quit key, or one that keeps
     // running past that, ends with WindowClosed (thrown once).
     void deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
@@ -52,6 +61,9 @@ public:
 
 private:
     void take_screenshot(const Screen& screen);
+    void deliver_all(std::deque<std::string>& buffer, const Screen& screen);
+    void deliver_one(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
+    bool one_by_one();
     [[noreturn]] void end_now();
 
     std::string program_name_;
@@ -62,6 +74,9 @@ private:
     std::optional<RealClock::time_point> closed_at_;
     bool ended_ = false;
     Recording* recording_ = nullptr;
+    PointerWalk* walk_ = nullptr;
+    bool one_by_one_ = false;  // the pointer walked: keys come one by one until none waits
+    bool pressed_ = false;     // a poll found the buffer empty: the next read gets a key
 };
 
 }  // namespace quillwork

@@ -13,6 +13,7 @@
 
 #include "shared/frame.h"
 #include "shared/frame_pacer.h"
+#include "shared/pointer_walk.h"
 #include "web_keys.h"
 #include "web_page.h"
 #include "web_picture.h"
@@ -33,6 +34,7 @@ public:
         // The browser's runtime starts with a umask of 0777, under which every file saved would
         // be unreadable, even to the program that saved it: take the desktop's usual one.
         ::umask(022);
+        typist_.use_pointer(walk_);
     }
 
     void show(const Screen&) override {
@@ -93,6 +95,23 @@ private:
             typist_.type(std::move(key));
             ++arrivals_;
         }
+        gather_pointer();
+    }
+
+    // A tap, a click or a drag on the program's grid walks its cursor with arrow keys.
+    void gather_pointer() {
+        if (screen_.pointer_grid.has_value() != pointer_wanted_) {
+            pointer_wanted_ = screen_.pointer_grid.has_value();
+            page::want_pointer(pointer_wanted_);
+        }
+        while (const auto change = page::take_pointer_change()) {
+            switch (change->kind) {
+                case page::PointerChange::press: walk_.press(change->x, change->y); break;
+                case page::PointerChange::drag: walk_.drag(change->x, change->y); break;
+                case page::PointerChange::release: walk_.release(); break;
+            }
+            ++arrivals_;
+        }
     }
 
     // The browser's turn until `until` (or a typed key), the canvas drawn first if the picture
@@ -127,6 +146,8 @@ private:
     FramePacer frames_;  // counts the frames, for QUILLWORK_STATS
     FrameComposer composer_{CursorBlink::blinking};  // what the canvas shows
     std::vector<std::uint8_t> canvas_ = std::vector<std::uint8_t>(plane_width * plane_height * 4);  // its RGBA
+    PointerWalk walk_{screen_};
+    bool pointer_wanted_ = false;
     WebTypist typist_;
     std::uint64_t arrivals_ = 0;  // keys typed so far, so a sleep can tell that one came
     std::size_t published_ = 0;   // of the key script, handed to the page

@@ -29,6 +29,18 @@ EM_JS(int, take_typed_key_js, (char* out, int room), {
     return lengthBytesUTF8(text);
 });
 
+// Writes the kind and the screen pixel of the oldest pointer event; 0 when none waits.
+EM_JS(int, take_pointer_change_js, (int* out), {
+    const change = Module.page.takePointerChange();
+    if (!change) return 0;
+    HEAP32[out >> 2] = change.kind;
+    HEAP32[(out >> 2) + 1] = change.x;
+    HEAP32[(out >> 2) + 2] = change.y;
+    return 1;
+});
+
+EM_JS(void, want_pointer_js, (int wanted), { Module.page.wantPointer(wanted !== 0); });
+
 EM_JS(void, tone_js, (int frequency_hz, double seconds), { Module.page.tone(frequency_hz, seconds); });
 
 EM_JS(void, add_to_key_script_js, (const char* text), { Module.page.addToKeyScript(UTF8ToString(text)); });
@@ -49,6 +61,14 @@ std::optional<TypedKey> take_typed_key() {
     return TypedKey{std::string(text.data() + 4, static_cast<std::size_t>(length - 4)), text[0] == '1', text[1] == '1',
                     text[2] == '1', text[3] == '1'};
 }
+
+std::optional<PointerChange> take_pointer_change() {
+    std::array<int, 3> change{};
+    if (take_pointer_change_js(change.data()) == 0) return std::nullopt;
+    return PointerChange{static_cast<PointerChange::Kind>(change[0]), change[1], change[2]};
+}
+
+void want_pointer(bool wanted) { want_pointer_js(wanted ? 1 : 0); }
 
 void tone(int frequency_hz, double seconds) { tone_js(frequency_hz, seconds); }
 

@@ -15,6 +15,12 @@ struct TypedKey {
     bool shift, control, alt, meta;
 };
 
+// A pointer event on the canvas (mouse, pen or finger), at a screen pixel.
+struct PointerChange {
+    enum Kind { press = 0, drag = 1, release = 2 } kind;
+    int x, y;  // off the screen when outside it
+};
+
 // Shows `rgba` (bytes of `width` × `height` pixels, row after row) on the canvas, which takes
 // that size.
 void present(const std::vector<std::uint8_t>& rgba, int width, int height);
@@ -23,6 +29,11 @@ void present(const std::vector<std::uint8_t>& rgba, int width, int height);
 void yield(double milliseconds);
 // The oldest key typed and not yet taken.
 std::optional<TypedKey> take_typed_key();
+// The oldest pointer event not yet taken.
+std::optional<PointerChange> take_pointer_change();
+// Whether the program has a grid that the pointer walks over: the page then keeps a drag on
+// the canvas from scrolling the page.
+void want_pointer(bool wanted);
 // A square-wave tone of `frequency_hz` (below 37: silence) for `seconds`, after the tones
 // before it; 0 seconds silences the speaker at once.
 void tone(int frequency_hz, double seconds);

@@ -17,14 +17,31 @@ bool WebTypist::deliver(std::deque<std::string>& buffer, KeyWait wait) {
         pressed_.reset();
         return true;
     }
+    if (arrow_pressed_) {  // chosen now, once the step before it is done
+        arrow_pressed_ = false;
+        if (std::string arrow = walking() ? walk_->next_arrow() : std::string(); !arrow.empty()) {
+            write_down(arrow, empty_polls_ - 1);
+            buffer.push_back(std::move(arrow));
+            return true;
+        }
+    }
     if (!buffer.empty()) return true;
     if (wait == KeyWait::no) {
         ++empty_polls_;
-        if (!typed_.empty()) {
+        if (walking()) {
+            arrow_pressed_ = true;
+        } else if (!typed_.empty()) {
             pressed_ = std::move(typed_.front());
             typed_.pop_front();
         }
         return true;
+    }
+    if (walking()) {
+        if (std::string arrow = walk_->next_arrow(); !arrow.empty()) {
+            write_down(arrow, empty_polls_);
+            buffer.push_back(std::move(arrow));
+            return true;
+        }
     }
     if (typed_.empty()) return false;
     write_down(typed_.front(), empty_polls_);
@@ -35,6 +52,8 @@ bool WebTypist::deliver(std::deque<std::string>& buffer, KeyWait wait) {
 
 void WebTypist::discard_typed() {
     typed_.clear();
+    arrow_pressed_ = false;  // chosen only when found: never pressed
+    if (walk_ != nullptr) walk_->forget();
     if (!pressed_) return;
     write_down(*pressed_, empty_polls_ - 1);  // pressed already: the scripted machine drops it too
     pressed_.reset();

@@ -2,7 +2,8 @@
 // presses them: one at a time, each just after a keyboard poll that found the buffer empty,
 // or at once to a read that waits. So no key typed ahead is dropped by a program that polls
 // and throws away what it finds, and the session, written down as a key script with the polls
-// between its keys, runs the same way in the scripted machine.
+// between its keys, runs the same way in the scripted machine. The pointer's arrows (a tap or a
+// drag on the program's grid) are pressed the same way, before the keys typed after them.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "backend.h"
+#include "shared/pointer_walk.h"
 
 namespace quillwork {
 
@@ -19,6 +21,8 @@ public:
     // A key typed on the page (a PC key text), waiting its turn.
     void type(std::string key);
     bool has_typed() const { return !typed_.empty() || pressed_.has_value(); }
+    // The pointer's walk, whose arrows are pressed as they are due.
+    void use_pointer(PointerWalk& walk) { walk_ = &walk; }
 
     // A keyboard read of the machine (as Backend::collect_keys). Returns false only for a read
     // that waits (KeyWait::yes) while nothing has been typed: call again once a key is typed.
@@ -32,9 +36,12 @@ public:
 
 private:
     void write_down(const std::string& key, std::int64_t empty_polls);
+    bool walking() const { return walk_ != nullptr && walk_->walking(); }
 
     std::deque<std::string> typed_;
     std::optional<std::string> pressed_;  // pressed just after a poll found the buffer empty
+    bool arrow_pressed_ = false;          // the same for the pointer's next arrow, chosen when found
+    PointerWalk* walk_ = nullptr;
     std::int64_t empty_polls_ = 0;         // since the last key pressed
     std::string script_;
 };

@@ -34,6 +34,13 @@ PictureArea picture_area(int window_width, int window_height, int picture_width,
     return {(window_width - width) / 2, (window_height - height) / 2, width, height};
 }
 
+PicturePoint picture_point(const PictureArea& area, int picture_width, int x, int y) {
+    const auto along = [](int offset, int shown, int pictured) {  // the window pixel's centre
+        return static_cast<int>(std::floor((offset + 0.5) * pictured / std::max(shown, 1)));
+    };
+    return {along(x - area.x, area.width, picture_width), along(y - area.y, area.height, plane_height)};
+}
+
 int sharp_prescale(int picture_length, int shown_length) {
     return std::max(1, (shown_length + picture_length - 1) / picture_length);
 }

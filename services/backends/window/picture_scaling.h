@@ -21,6 +21,14 @@ struct PictureArea {
 // nearest the 4:3 area's in each direction that still fit the window (at least 1).
 PictureArea picture_area(int window_width, int window_height, int picture_width, Scaling scaling);
 
+// The picture pixel under window pixel (x, y) of a picture `picture_width` × 200 shown in
+// `area`; a point outside the area gives a pixel off the picture (negative, or past its edge).
+struct PicturePoint {
+    int x = 0, y = 0;
+    bool operator==(const PicturePoint&) const = default;
+};
+PicturePoint picture_point(const PictureArea& area, int picture_width, int x, int y);
+
 // The whole factor by which the renderer enlarges the picture before its smooth reduction to
 // the area, for sharp scaling of `picture_length` pixels onto `shown_length`: the smallest
 // whole factor at least as large as the area's.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "picture_scaling.h"
 #include "sdl_keys.h"
 #include "window_backend.h"
 #include "x11_desktop.h"
@@ -257,6 +258,15 @@ void SdlDisplay::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
             handle_key(event.key.keysym, event.key.repeat != 0);
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                handle_pointer(event.type == SDL_MOUSEBUTTONDOWN ? Pointer::press : Pointer::release, event.button.x,
+                               event.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if ((event.motion.state & SDL_BUTTON_LMASK) != 0) handle_pointer(Pointer::drag, event.motion.x, event.motion.y);
+            break;
         case SDL_TEXTINPUT:
             if (paused_ || drop_text_) break;
             for (std::string& typed : pc_keys_for_text(event.text.text)) inbox_.press(std::move(typed));
@@ -287,6 +297,20 @@ void SdlDisplay::handle_key(const SDL_Keysym& key, bool repeat) {
     } else if (std::string pressed = pc_key_for_press(key); !pressed.empty()) {
         inbox_.press(std::move(pressed));
     }
+}
+
+// The mouse's window points (fewer than the window's pixels on a high-density display) to the
+// window's pixels, where the picture's area is reckoned, and on to picture pixels.
+void SdlDisplay::handle_pointer(Pointer change, int window_x, int window_y) {
+    if (!pointer_ || last_screen_ == nullptr || (paused_ && change != Pointer::release)) return;
+    int points_wide = 0, points_high = 0, pixels_wide = 0, pixels_high = 0;
+    SDL_GetWindowSize(window_, &points_wide, &points_high);
+    SDL_GetWindowSizeInPixels(window_, &pixels_wide, &pixels_high);
+    if (points_wide <= 0 || points_high <= 0) return;
+    const int x = window_x * pixels_wide / points_wide, y = window_y * pixels_high / points_high;
+    const int picture_width = last_screen_->pixel_width();
+    const PicturePoint at = picture_point(picture_area(pixels_wide, pixels_high, picture_width, scaling_), picture_width, x, y);
+    pointer_(change, at.x, at.y);
 }
 
 void SdlDisplay::present_if_due(const Screen& screen) {

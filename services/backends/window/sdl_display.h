@@ -49,6 +49,10 @@ public:
     // A few words after the program's name in the title ("press any key to close"); empty: the
     // name alone.
     void set_title_note(const std::string& note);
+    // Called for the left mouse button (or a finger) going down, moving while down and coming
+    // up over the window, with the picture pixel under it (off the picture outside it).
+    enum class Pointer { press, drag, release };
+    void on_pointer(std::function<void(Pointer, int x, int y)> pointer) { pointer_ = std::move(pointer); }
     // Called with true when Pause freezes the program and with false when it resumes.
     void on_pause(std::function<void(bool paused)> pause_tones) { pause_tones_ = std::move(pause_tones); }
 
@@ -60,6 +64,7 @@ private:
     void close();
     void handle(const SDL_Event& event);
     void handle_key(const SDL_Keysym& key, bool repeat);
+    void handle_pointer(Pointer change, int window_x, int window_y);
     void hold_while_paused();
     void show_title();
     void read_refresh_rate();
@@ -78,6 +83,7 @@ private:
     std::vector<std::uint32_t> colours_;             // the frame's, one per pixel of the 640×200 plane
     std::string title_note_;
     std::function<void(bool)> pause_tones_;
+    std::function<void(Pointer, int, int)> pointer_;
     bool paused_ = false;
     bool drop_text_ = false;  // the typed text of the key that resumed is not passed on
     const Screen* last_screen_ = nullptr;

@@ -10,6 +10,7 @@
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
 #include "shared/key_waits.h"
+#include "shared/pointer_walk.h"
 #include "shared/recording.h"
 #include "sdl_display.h"
 #include "sdl_speaker.h"
@@ -31,6 +32,8 @@ public:
           recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate, &inbox_.notice()}) {
         inbox_.use_recording(recording_);
         display_->on_pause([this](bool paused) { speaker_.pause(paused); });
+        inbox_.use_pointer(walk_);
+        display_->on_pointer([this](SdlDisplay::Pointer change, int x, int y) { follow_pointer(change, x, y); });
     }
 
     void show(const Screen& screen) override {
@@ -93,8 +96,19 @@ private:
         display_.reset();
     }
 
+    // A click or a drag on the program's grid walks its cursor with arrow keys.
+    void follow_pointer(SdlDisplay::Pointer change, int x, int y) {
+        switch (change) {
+            case SdlDisplay::Pointer::press: walk_.press(x, y); break;
+            case SdlDisplay::Pointer::drag: walk_.drag(x, y); break;
+            case SdlDisplay::Pointer::release: walk_.release(); break;
+        }
+        inbox_.pointer_moved();
+    }
+
     const Screen& screen_;
     KeyInbox inbox_;
+    PointerWalk walk_{screen_};
     FramePacer frames_;
     std::optional<SdlDisplay> display_;
     SdlSpeaker speaker_;

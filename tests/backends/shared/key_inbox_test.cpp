@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "dump.h"
+#include "quillwork/keyboard.h"
 #include "shared/key_inbox.h"
+#include "shared/pointer_walk.h"
 #include "program_run.h"
 
 namespace quillwork {
@@ -123,6 +125,39 @@ TEST_F(KeyInboxTest, AClosedWindowEndsAtOnceAWaitOrAProgramWithoutQuitKey) {
     EXPECT_THROW(no_quit_key.deliver(buffer, screen, KeyWait::no), WindowClosed);
     EXPECT_NO_THROW(no_quit_key.deliver(buffer, screen, KeyWait::no)) << "the end is announced once";
     EXPECT_EQ(no_quit_key.arrivals(), 1u) << "a close wakes a sleeping machine";
+}
+
+// Polls as tilepad's loop and its step make them, the program stepping on each arrow it finds.
+TEST_F(KeyInboxTest, ThePointersArrowsAndTheKeysAfterThemComeOneByOneAfterAnEmptyPoll) {
+    screen.mode = 2;
+    screen.pointer_grid = PointerGrid{0, 0, 4, 4, 10, 10};
+    KeyInbox inbox("probe", "");
+    PointerWalk walk(screen);
+    inbox.use_pointer(walk);
+    walk.press(9, 1);  // two cells to the right of the cursor's (0, 0)
+    inbox.press("q");
+    const std::string right = extended_key(scan_right);
+    std::vector<std::string> polls;
+    for (int poll = 0; poll < 8; ++poll) {
+        inbox.deliver(buffer, screen, KeyWait::no);
+        std::string found = buffer.empty() ? "" : buffer.front();
+        buffer.clear();
+        if (found == right) ++screen.pointer_cursor.column;  // the program takes its step
+        polls.push_back(found);
+    }
+    EXPECT_EQ(polls, (std::vector<std::string>{"", right, "", right, "", "q", "", ""}))
+        << "each key is pressed after a poll that found none, and the walk's arrows come before the q typed after it";
+}
+
+TEST_F(KeyInboxTest, AReadThatWaitsTakesThePointersArrowAtOnce) {
+    screen.mode = 2;
+    screen.pointer_grid = PointerGrid{0, 0, 4, 4, 10, 10};
+    KeyInbox inbox("probe", "");
+    PointerWalk walk(screen);
+    inbox.use_pointer(walk);
+    walk.press(1, 5);
+    inbox.deliver(buffer, screen, KeyWait::yes);
+    EXPECT_EQ(buffer, std::deque<std::string>{extended_key(scan_down)});
 }
 
 }  // namespace

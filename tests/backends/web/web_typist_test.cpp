@@ -10,6 +10,7 @@
 #include "headless/key_script.h"
 #include "machine.h"
 #include "quillwork/keyboard.h"
+#include "shared/pointer_walk.h"
 #include "web/web_typist.h"
 
 namespace quillwork {
@@ -63,6 +64,29 @@ TEST(WebTypist, TheErrorReportDropsTypedKeysButNotOnePressedAlready) {
     ASSERT_TRUE(typist.deliver(buffer, KeyWait::yes));
     EXPECT_EQ(buffer, std::deque<std::string>{"z"});
     EXPECT_EQ(typist.key_script(), "xz");
+}
+
+TEST(WebTypist, ThePointersArrowsArePressedAsDueAndWrittenDownBeforeTheKeysTypedAfterThem) {
+    Screen screen;
+    screen.mode = 2;
+    screen.pointer_grid = PointerGrid{0, 0, 4, 4, 10, 10};
+    PointerWalk walk(screen);
+    WebTypist typist;
+    typist.use_pointer(walk);
+    std::deque<std::string> buffer;
+    EXPECT_EQ(poll(typist, buffer), "");
+    walk.press(5, 9);  // one cell right and two down of the cursor's (0, 0)
+    typist.type("q");
+    std::vector<std::string> polls;
+    for (int i = 0; i < 8; ++i) {
+        std::string found = poll(typist, buffer);
+        if (found == extended_key(scan_right)) ++screen.pointer_cursor.column;  // the program takes its step
+        if (found == extended_key(scan_down)) ++screen.pointer_cursor.row;
+        polls.push_back(found);
+    }
+    EXPECT_EQ(polls, (std::vector<std::string>{"", extended_key(scan_down), "", extended_key(scan_right), "",
+                                               extended_key(scan_down), "", "q"}));
+    EXPECT_EQ(typist.key_script(), "{wait 1}{down}{right}{down}q");
 }
 
 TEST(WebTypist, TokensNameEveryKeyAsTheKeyScriptDoes) {

@@ -97,5 +97,18 @@ TEST(SharpPrescale, IsTheSmallestWholeFactorNotBelowTheArea) {
     EXPECT_EQ(sharp_prescale(640, 100), 1);
 }
 
+TEST(PicturePoint, IsThePicturePixelUnderAWindowPixelAndOffThePictureOutsideItsArea) {
+    const PictureArea letterboxed{167, 0, 666, 500};  // a 640×200 picture in a 1000×500 window
+    const struct {
+        int x, y;
+        PicturePoint expected;
+    } cases[] = {
+        {167, 0, {0, 0}},      {832, 499, {639, 199}},  {500, 250, {320, 100}},
+        {166, 250, {-1, 100}}, {833, 250, {640, 100}},  {0, 0, {-160, 0}},
+    };
+    for (const auto& [x, y, expected] : cases) EXPECT_EQ(picture_point(letterboxed, 640, x, y), expected) << x << ", " << y;
+    EXPECT_EQ(picture_point({0, 0, 1280, 960}, 320, 1279, 959), (PicturePoint{319, 199})) << "the 320-pixel screen";
+}
+
 }  // namespace
 }  // namespace quillwork
