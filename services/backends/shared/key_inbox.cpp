@@ -17,7 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long a program may take to act on the quit key pressed for a closed window.
+// How long a program may take to act on the quit key pressed for a closed window, counted from
+// the first sign that it runs after the close (the quit key handed over, or a picture shown), so
+// that a machine too busy to schedule it for a while does not cut the program short.
 constexpr auto quit_key_grace = 500ms;
 
 }  // namespace
@@ -39,8 +41,8 @@ void KeyInbox::toggle_recording() {
 }
 
 void KeyInbox::window_closed() {
-    if (closed_at_) return;
-    closed_at_ = RealClock::now();
+    if (closed_) return;
+    closed_ = true;
     ++arrivals_;
 }
 
@@ -56,7 +58,7 @@ void KeyInbox::deliver(std::deque<std::string>& buffer, const Screen& screen, Ke
     } else {
         deliver_all(buffer, screen);
     }
-    if (!closed_at_ || ended_ || !buffer.empty()) return;
+    if (!closed_ || ended_ || !buffer.empty()) return;
     if (wait == KeyWait::yes || quit_key_.empty()) end_now();
     end_if_close_overdue();
     buffer.push_back(quit_key_);
@@ -112,7 +114,10 @@ void KeyInbox::take_due_screenshots(const Screen& screen) {
 }
 
 void KeyInbox::end_if_close_overdue() {
-    if (closed_at_ && !ended_ && RealClock::now() - *closed_at_ > quit_key_grace) end_now();
+    if (!closed_ || ended_) return;
+    const RealClock::time_point now = RealClock::now();
+    if (!grace_started_at_) grace_started_at_ = now;
+    if (now - *grace_started_at_ > quit_key_grace) end_now();
 }
 
 void KeyInbox::end_now() {

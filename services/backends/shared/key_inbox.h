@@ -31,7 +31,7 @@ public:
     void toggle_recording();
     // The user closed the window (later calls change nothing).
     void window_closed();
-    bool window_was_closed() const { return closed_at_.has_value(); }
+    bool window_was_closed() const { return closed_; }
     // Counts key presses and closes, so a sleep can tell that one arrived while it slept.
     std::uint64_t arrivals() const { return arrivals_; }
     // Keys pressed but not yet taken are thrown away (screenshots still wait their turn), and
@@ -47,8 +47,9 @@ public:
     // pressed meanwhile are taken, they come one by one as the scripted machine's typist
     // presses them: each just after a poll that found the buffer empty, so that the next read
     // finds it and no step of the program drops one. After a close, a poll that finds nothing gets
-    // the quit key for half a second; a wait, a program without a quit key, or one that keeps
-    // running past that, ends with WindowClosed (thrown once).
+    // the quit key for half a second from the first poll or picture after the close; a wait, a
+    // program without a quit key, or one that keeps running past that, ends with WindowClosed
+    // (thrown once).
     void deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
     // Takes the screenshots that wait for no key (the program stands still, paused).
     void take_due_screenshots(const Screen& screen);
@@ -71,7 +72,8 @@ private:
     std::string quit_key_;
     std::deque<std::optional<std::string>> waiting_;  // a key, or nullopt for a screenshot
     std::uint64_t arrivals_ = 0;
-    std::optional<RealClock::time_point> closed_at_;
+    bool closed_ = false;
+    std::optional<RealClock::time_point> grace_started_at_;
     bool ended_ = false;
     Recording* recording_ = nullptr;
     PointerWalk* walk_ = nullptr;

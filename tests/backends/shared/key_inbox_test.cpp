@@ -115,6 +115,15 @@ TEST_F(KeyInboxTest, AClosedWindowEndsAProgramThatIgnoresItsQuitKeyForLong) {
     EXPECT_TRUE(buffer.empty()) << "no quit key once the end was announced";
 }
 
+TEST_F(KeyInboxTest, AProgramThatRunsOnlyLongAfterTheCloseStillGetsItsQuitKey) {
+    // As on a loaded machine: nothing of the program runs for a while after the close.
+    KeyInbox inbox("tilepad", "Q");
+    inbox.window_closed();
+    std::this_thread::sleep_for(600ms);
+    EXPECT_NO_THROW(inbox.deliver(buffer, screen, KeyWait::no));
+    EXPECT_EQ(buffer, std::deque<std::string>{"Q"});
+}
+
 TEST_F(KeyInboxTest, AClosedWindowEndsAtOnceAWaitOrAProgramWithoutQuitKey) {
     KeyInbox waiting("tilepad", "Q");
     waiting.window_closed();

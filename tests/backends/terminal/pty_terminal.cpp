@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -81,10 +82,20 @@ bool PtyTerminal::read_until_quiet(std::chrono::milliseconds quiet, std::chrono:
     for (std::size_t read_so_far = output_.size();; read_so_far = output_.size()) {
         read_some(20);
         const auto now = std::chrono::steady_clock::now();
-        if (output_.size() != read_so_far) last_byte = now;
+        // A program that is runnable but not running (a loaded machine) may be in the middle
+        // of a frame: it is quiet only while it sleeps.
+        if (output_.size() != read_so_far || !program_sleeps()) last_byte = now;
         if (now - last_byte >= quiet) return true;
         if (now >= deadline) return false;
     }
+}
+
+bool PtyTerminal::program_sleeps() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;  // gone: it writes no more
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() || line[name_end + 2] != 'R';
 }
 
 void PtyTerminal::type(const std::string& bytes) {

@@ -35,8 +35,8 @@ public:
                     std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Reads for `length` whatever comes.
     void read_for(std::chrono::milliseconds length);
-    // Reads until nothing has come for `quiet` (the program has written all it had to), or until
-    // `limit` passes; false then.
+    // Reads until nothing has come for `quiet` while the program slept (it has written all it
+    // had to), or until `limit` passes; false then.
     bool read_until_quiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Everything the program wrote so far.
     const std::string& output() const { return output_; }
@@ -49,6 +49,8 @@ public:
 
 private:
     void read_some(int timeout_ms);
+    bool program_sleeps() const;
+
     pid_t pid_ = -1;
     int master_ = -1;
     std::string output_;
