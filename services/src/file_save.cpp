@@ -1,8 +1,9 @@
 // Saves that never harm what they replace. The bytes go to an unnamed file (O_TMPFILE) in the
 // target's directory, which a killed save cannot leave behind; only when all is written and
 // synced is it linked in under a fresh name and renamed over the target, keeping the owner,
-// group and permissions (never setuid or setgid). Where the file system has no unnamed files
-// the temporary is named from the start. A save removes only the name it made itself.
+// group, permissions (never setuid or setgid), ACL and extended attributes. Where the file
+// system has no unnamed files the temporary is named from the start. A save removes only the
+// name it made itself.
 #include "file_save.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <climits>
 
+#include "file_attributes.h"
 #include "write_fully.h"
 
 namespace quillwork {
@@ -188,7 +190,7 @@ bool FileSave::open_temporary(bool unnamed) {
         ::fchown(fd_, replaced_->st_uid, replaced_->st_gid) != 0) {
         // Not this process's to give: the new file is its own, as any new file would be.
     }
-    return ::fchmod(fd_, replaced_->st_mode & 0777) == 0;
+    return carry_permissions(target_, replaced_->st_mode, fd_);
 }
 
 FileSave::~FileSave() { abandon(); }
