@@ -22,9 +22,9 @@ namespace quillwork {
 
 namespace {
 
-constexpr char access_acl[] = "system.posix_acl_access";
-
 #if QUILLWORK_HAS_XATTR
+
+constexpr char access_acl[] = "system.posix_acl_access";
 
 // An attribute's value read whole (it may grow between the calls, so they are tried again).
 std::optional<std::vector<char>> attribute(const std::string& path, const char* name) {
