@@ -1,34 +1,19 @@
 // Reading tilepng's arguments: one picture file, -o/--output IMAGE, --scale N, --model, --aspect, and
 // -h/--help and --version, which win over anything else. "--" ends the options, so a picture
 // whose name begins with "-" can be named. A repeated option keeps its last value. Arguments
-// quoted in a problem show control characters escaped, so the problem stays one line.
+// quoted in a problem are shown as the services show every name, so the problem stays one line
+// of plain characters.
 #include "command_line.h"
 
 #include <optional>
+
+#include "shown_name.h"
 
 namespace tilepng {
 
 namespace {
 
-// An argument between single quotes, control characters as \n, \t, \r or \xNN.
-std::string quoted(std::string_view argument) {
-    constexpr char hex[] = "0123456789abcdef";
-    std::string out = "'";
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                if (byte < 0x20 || byte == 0x7F)
-                    out += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
-                else
-                    out += c;
-        }
-    }
-    return out + "'";
-}
+std::string quoted(std::string_view argument) { return "'" + quillwork::shown_name(argument) + "'"; }
 
 // A whole number from 1 to 16 written with digits only.
 std::optional<int> scale_from(std::string_view text) {

@@ -14,6 +14,7 @@
 #include "image_file.h"
 #include "machine.h"
 #include "picture_drawing.h"
+#include "shown_name.h"
 
 #ifndef TILEPNG_VERSION
 #error "TILEPNG_VERSION is set by the build"
@@ -24,7 +25,7 @@ namespace {
 constexpr int written = 0, failed = 1, misused = 2;
 
 int report(const std::string& name, std::string_view problem) {
-    std::cerr << "tilepng: " << name << ": " << problem << '\n';
+    std::cerr << "tilepng: " << quillwork::shown_name(name) << ": " << problem << '\n';
     return failed;
 }
 
@@ -41,7 +42,7 @@ quillwork::BackendFactory no_display() {
 int export_picture(const tilepng::Request& request) {
     std::error_code ignored;
     if (std::filesystem::equivalent(request.picture_path, request.image_path, ignored))
-        return report_misuse("the image '" + request.image_path + "' would replace the picture file itself");
+        return report_misuse("the image '" + quillwork::shown_name(request.image_path) + "' would replace the picture file itself");
     // The machine names files in code page 437, as the editor saved the typed name.
     const auto file_name = quillwork::text_of_utf8(request.picture_path);
     if (!file_name) return report(request.picture_path, "the name holds a character that the machine's files cannot have");

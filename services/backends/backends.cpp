@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "backend.h"
+#include "shown_name.h"
 #include "headless/headless_backend.h"
 #include "terminal/terminal_backend.h"
 #include "window/window_backend.h"
@@ -69,7 +70,7 @@ BackendFactory backend_for(const DisplaySettings& requested) {
     std::string names;
     for (const BackendEntry& entry : backends)
         names += (names.empty() ? "" : "; ") + std::string(entry.name) + " (" + std::string(entry.description) + ")";
-    throw DisplayUnavailable("QUILLWORK_DISPLAY=" + settings.display + " is not a display; use one of: " + names);
+    throw DisplayUnavailable("QUILLWORK_DISPLAY=" + shown_name(settings.display) + " is not a display; use one of: " + names);
 }
 
 }  // namespace quillwork

@@ -8,6 +8,7 @@
 
 #include "code_page_437.h"
 #include "settings.h"
+#include "shown_name.h"
 
 #ifndef QUILLWORK_VERSION
 #error "QUILLWORK_VERSION is set by the build"
@@ -97,18 +98,19 @@ CommandLine read_command_line(const ProgramInfo& program, const std::vector<std:
             continue;
         }
         std::string problem;
+        const std::string shown = shown_name(argument);
         if (!options_ended && argument.size() > 1 && argument.front() == '-')
-            problem = "unknown option '" + argument + "'";
+            problem = "unknown option '" + shown + "'";
         else if (wanted.empty())
-            problem = "unexpected argument '" + argument + "'";
+            problem = "unexpected argument '" + shown + "'";
         else if (command_line.answer)
-            problem = "one " + wanted + " at a time, not '" + argument + "' too";
+            problem = "one " + wanted + " at a time, not '" + shown + "' too";
         else if (argument.empty())
             problem = "the " + wanted + " is empty";
         else if (const auto text = text_of_utf8(argument))
             command_line.answer = *text;
         else
-            problem = "'" + argument + "' holds a character that the machine's files cannot have";
+            problem = "'" + shown + "' holds a character that the machine's files cannot have";
         if (!problem.empty()) return {.exit_status = refuse(program, problem, errors)};
     }
     return command_line;

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "code_page_437.h"
+#include "shown_name.h"
 
 namespace quillwork {
 
@@ -46,7 +47,7 @@ void write_dump(const std::string& path, const Screen& screen) {
         out.close();
         written = static_cast<bool>(out);
     }
-    if (!written) std::cerr << "cannot write the screen dump " << path << ": " << std::strerror(errno) << '\n';
+    if (!written) std::cerr << "cannot write the screen dump " << shown_name(path) << ": " << std::strerror(errno) << '\n';
 }
 
 }  // namespace quillwork

@@ -1,8 +1,9 @@
 // Saves that never harm what they replace. The bytes go to an unnamed file (O_TMPFILE) in the
 // target's directory, which a killed save cannot leave behind; only when all is written and
 // synced is it linked in under a fresh name and renamed over the target, keeping the owner,
-// group and permissions (never setuid or setgid). Where the file system has no unnamed files
-// the temporary is named from the start. A save removes only the name it made itself.
+// group, permissions (never setuid or setgid), ACL and extended attributes. Where the file
+// system has no unnamed files the temporary is named from the start. A save removes the name it
+// made itself, and those its file's earlier saves left when they were killed (save_temporaries).
 #include "file_save.h"
 
 #include <fcntl.h>
@@ -13,14 +14,14 @@
 #include <csignal>
 #include <climits>
 
+#include "file_attributes.h"
+#include "save_temporaries.h"
 #include "write_fully.h"
 
 namespace quillwork {
 
 namespace {
 
-constexpr char temporary_marker[] = ".quillwork-";
-constexpr std::size_t longest_temporary_stem = 100;
 constexpr int most_link_hops = 40;  // as the system follows links
 
 std::string directory_of(const std::string& path) {
@@ -33,10 +34,6 @@ std::string directory_of(const std::string& path) {
 std::string base_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string temporary_stem(const std::string& path) {
-    return directory_of(path) + "/." + base_of(path).substr(0, longest_temporary_stem) + temporary_marker;
 }
 
 bool is_directory(const std::string& path) {
@@ -157,6 +154,7 @@ std::unique_ptr<FileSave> FileSave::begin(const std::string& path, int& error, b
         error = is_directory(directory_of(*target)) ? EISDIR : ENOENT;
         return nullptr;
     }
+    sweep_stale_temporaries(*target);
     if (!save->open_temporary(unnamed)) {
         error = errno;
         return nullptr;
@@ -176,7 +174,7 @@ bool FileSave::open_temporary(bool unnamed) {
         }
     }
     if (!unnamed_) {
-        std::string name = temporary_stem(target_) + "XXXXXX";
+        std::string name = temporary_prefix(target_) + "XXXXXX";
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd_ < 0) return false;
         temporary_ = name;
@@ -188,7 +186,7 @@ bool FileSave::open_temporary(bool unnamed) {
         ::fchown(fd_, replaced_->st_uid, replaced_->st_gid) != 0) {
         // Not this process's to give: the new file is its own, as any new file would be.
     }
-    return ::fchmod(fd_, replaced_->st_mode & 0777) == 0;
+    return carry_permissions(target_, replaced_->st_mode, fd_);
 }
 
 FileSave::~FileSave() { abandon(); }
@@ -212,7 +210,7 @@ bool FileSave::link_in() {
     if (!replaced_ && ::linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = temporary_stem(target_) + random_suffix();
+        const std::string name = temporary_prefix(target_) + random_suffix();
         if (::linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             temporary_ = name;
             return true;

@@ -10,6 +10,7 @@
 #include "dump.h"
 #include "pacing.h"
 #include "quillwork/screen.h"
+#include "shown_name.h"
 
 namespace quillwork {
 
@@ -44,7 +45,7 @@ Machine::Machine(const BackendFactory& make_backend, MachineSettings settings)
         tone_log_ = std::fopen(settings_.tone_log_path.c_str(), "w");
         if (tone_log_ == nullptr)
             std::cerr << settings_.program_name << ": cannot write the tone log "
-                      << settings_.tone_log_path << ": " << std::strerror(errno) << '\n';
+                      << shown_name(settings_.tone_log_path) << ": " << std::strerror(errno) << '\n';
     }
 }
 

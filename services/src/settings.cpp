@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <utility>
 
+#include "shown_name.h"
+
 namespace quillwork {
 
 namespace {
 
 // A QUILLWORK_* setting the machine cannot use; the message says which and what it takes.
 [[noreturn]] void refuse(std::string_view name, const std::string& value, std::string_view refusal) {
-    throw StartFailure(std::string(name) + "=" + value + " " + std::string(refusal), 1);
+    throw StartFailure(std::string(name) + "=" + shown_name(value) + " " + std::string(refusal), 1);
 }
 
 // A whole number from `low` to `high`, `fallback` when unset; any other text is refused with

@@ -46,6 +46,10 @@ TEST_P(CommandLineCases, AreReadAsAPersonMeansThem) {
         EXPECT_NE(errors.str().find("Usage: " + std::string(c.program->name)), std::string::npos) << errors.str();
         EXPECT_EQ(output.str(), "") << "a mistake prints nothing on standard output";
     }
+    for (const unsigned char c : errors.str())
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7F)) << "no C0 control: " << errors.str();
+    for (const char* c1_or_override : {"\u009b", "\u202e"})
+        EXPECT_EQ(errors.str().find(c1_or_override), std::string::npos) << errors.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"two_pictures", &viewer, {"a", "b"}, 2, std::nullopt, "one PICTURE at a time"},
                       Case{"empty_picture", &viewer, {""}, 2, std::nullopt, "the PICTURE is empty"},
                       Case{"picture_the_code_page_lacks", &viewer, {"日本"}, 2, std::nullopt, "cannot have"},
-                      Case{"picture_not_utf8", &viewer, {"\xFF"}, 2, std::nullopt, "cannot have"}),
+                      Case{"picture_not_utf8", &viewer, {"\xFF"}, 2, std::nullopt, "cannot have"},
+                      // What the message shows of an argument can drive no terminal.
+                      Case{"option_that_writes_the_clipboard", &viewer, {"--\x1b]52;c;SGVsbG8=\a"}, 2, std::nullopt,
+                           "unknown option '--\\x1b]52;c;SGVsbG8=\\x07'"},
+                      Case{"stray_word_of_controls", &editor, {"\u009b2J\u202etxt"}, 2, std::nullopt,
+                           "unexpected argument '\\u009b2J\\u202etxt'"},
+                      Case{"second_picture_with_a_c1_byte", &viewer, {"a", "\x9b" "31m"}, 2, std::nullopt,
+                           "one PICTURE at a time, not '\\x9b31m' too"},
+                      Case{"picture_the_code_page_lacks_with_a_line_end", &viewer, {"\u65e5\n"}, 2, std::nullopt,
+                           "'\u65e5\\n' holds a character"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage) {
@@ -82,6 +95,17 @@ TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage
     EXPECT_TRUE(help.ends_with("Manual page: man 6 viewer\n")) << help;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << "too wide for a terminal: " << line;
+}
+
+TEST(CommandLine, AHugeArgumentIsNamedCutInTheMiddle) {
+    std::ostringstream output, errors;
+    const std::string huge = "start" + std::string(100'000, 'x') + "end";
+    EXPECT_EQ(read_command_line(editor, {huge}, output, errors).exit_status, 2);
+    const std::string first_line = errors.str().substr(0, errors.str().find('\n'));
+    EXPECT_TRUE(first_line.starts_with("editor: unexpected argument 'startxx")) << first_line;
+    EXPECT_TRUE(first_line.ends_with("xxend'")) << first_line;
+    EXPECT_NE(first_line.find("x...x"), std::string::npos) << first_line;
+    EXPECT_LE(first_line.size(), 300u);
 }
 
 TEST(CommandLine, VersionIsTheSuitesFromTheBuild) {

@@ -1,7 +1,8 @@
 // Saves onto what is not a plain new or regular file, and the temporaries saves make: a FIFO
 // and a character device written through, never replaced; a block device refused; symbolic
 // links followed and kept; hard links; the owner and group kept, setuid never carried;
-// temporaries that no one sees and that a save never takes from anyone else; and files to
+// temporaries that no one sees, that a save never takes from anyone else, and that a killed
+// save leaves only until the file's next save; and files to
 // read that could never end or never open, refused at once. Device nodes and FIFOs are made
 // in the test's own directory.
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "file_save.h"
@@ -197,6 +199,71 @@ TEST_F(FileSaves, WithoutUnnamedFilesTheTemporaryIsNamedAndOnlyWhileTheSaveLasts
         EXPECT_EQ(entries(), std::vector<std::string>{"picture"});
         EXPECT_EQ(bytes("picture"), finished ? "new" : "old");
     }
+}
+
+// A save killed while its temporary has a name leaves it; the next save of that file removes it,
+// and nothing else: not a user's file of a like name, not the temporary a killed save of another
+// file left, not those of saves still under way in this process or another.
+TEST_F(FileSaves, ATemporaryAKilledSaveLeftIsRemovedByTheFilesNextSave) {
+    put("picture", "old");
+    put("other", "other");
+    put(".picture.quillwork-abcdef", "a user's own file");
+    const auto temporaries_of = [&](const std::string& name) {
+        std::vector<std::string> found;
+        for (const std::string& entry : entries())
+            if (entry.starts_with("." + name + ".quillwork-") && entry != ".picture.quillwork-abcdef") found.push_back(entry);
+        return found;
+    };
+    // A child that begins a named save, then waits for a byte on `hold` (or is killed at once).
+    const auto saving_child = [&](const std::string& name, int ready, int hold) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int error = 0;
+            auto saving = FileSave::begin(path(name), error, false);
+            if (saving == nullptr || !saving->write("partial", 7)) ::_exit(1);
+            if (hold < 0) ::raise(SIGKILL);
+            char byte = 0;
+            if (::write(ready, "r", 1) != 1 || ::read(hold, &byte, 1) < 0) ::_exit(1);
+            saving.reset();
+            ::_exit(0);
+        }
+        return child;
+    };
+    for (const std::string name : {"picture", "other"}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(saving_child(name, -1, -1), &status, 0) > 0 && WIFSIGNALED(status), true);
+        ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    }
+    const std::vector<std::string> killed = temporaries_of("picture"), killed_other = temporaries_of("other");
+    ASSERT_EQ(killed.size(), 1u);
+    ASSERT_EQ(killed_other.size(), 1u);
+
+    int ready[2], hold[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t other_saver = saving_child("picture", ready[1], hold[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other process's save is under way";
+    int error = 0;
+    auto own = FileSave::begin(path("picture"), error, false);
+    ASSERT_NE(own, nullptr) << std::strerror(error);
+    std::vector<std::string> under_way = temporaries_of("picture");
+    std::erase(under_way, killed[0]);
+    ASSERT_EQ(under_way.size(), 2u);
+
+    save("picture", "new");
+    EXPECT_EQ(bytes("picture"), "new");
+    EXPECT_EQ(temporaries_of("picture"), under_way) << "the killed save's temporary gone, the others' kept";
+    EXPECT_EQ(temporaries_of("other"), killed_other);
+    EXPECT_EQ(bytes(".picture.quillwork-abcdef"), "a user's own file");
+
+    own.reset();
+    ASSERT_EQ(::write(hold[1], "g", 1), 1);
+    int status = 0;
+    ::waitpid(other_saver, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
+    EXPECT_EQ(temporaries_of("picture"), std::vector<std::string>{});
 }
 
 // No save deletes anything but what it made: a file that happens to look like a temporary is

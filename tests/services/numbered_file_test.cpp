@@ -83,6 +83,29 @@ TEST_F(NumberedFileTest, ASavedFileIsNamedWholeOnStandardErrorAndShortOverThePic
     EXPECT_EQ(notice.next_change(RealClock::now() + std::chrono::seconds(4)), RealClock::time_point::max());
 }
 
+// The working directory is part of what the notice says; whatever its name holds, the line
+// says it escaped and never sends it to the terminal as it is.
+TEST_F(NumberedFileTest, AWorkingDirectoryThatWouldDriveTheTerminalIsShownEscaped) {
+    const fs::path hostile = directory_.path() / "\x1b]52;c;SGVsbG8=\a\u202etxt";
+    fs::create_directory(hostile);
+    fs::current_path(hostile);
+    Notice notice("probe");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(save_numbered_file(notice, "screenshot", "probe", "png", [](std::FILE* file) { return std::fputs("x", file) >= 0; }));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "probe: screenshot saved as " + directory_.path().string() + "/\\x1b]52;c;SGVsbG8=\\x07\\u202etxt/probe-001.png\n");
+    EXPECT_TRUE(fs::exists(hostile / "probe-001.png"));
+
+    fs::path deep = hostile;
+    for (int i = 0; i < 8; ++i) fs::create_directory(deep /= std::string(60, 'd'));
+    fs::current_path(deep);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(save_numbered_file(notice, "screenshot", "probe", "png", [](std::FILE* file) { return std::fputs("x", file) >= 0; }));
+    const std::string deep_said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(deep_said.ends_with("ddd/probe-001.png\n")) << deep_said;
+    EXPECT_LE(deep_said.size(), std::string("probe: screenshot saved as \n").size() + 200) << deep_said;
+}
+
 TEST(DrawNotice, LaysItsBarOverTheBottomLeftCornerOnly) {
     constexpr std::uint8_t background = 7, ink = 1, paper = 2;
     for (const int width : {640, 320}) {

@@ -13,6 +13,7 @@
 
 #include "dump.h"
 #include "machine.h"
+#include "shown_name.h"
 
 namespace quillwork {
 
@@ -21,7 +22,7 @@ namespace {
 // The whole file, in a string no larger than it when its size is known beforehand.
 std::string read_script(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw KeyScriptError("cannot read the key script " + path + ": " + std::strerror(errno));
+    if (file == nullptr) throw KeyScriptError("cannot read the key script " + shown_name(path) + ": " + std::strerror(errno));
     std::string text;
     struct stat status {};
     if (::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode)) text.reserve(static_cast<std::size_t>(status.st_size));
@@ -30,7 +31,7 @@ std::string read_script(const std::string& path) {
     const bool failed = std::ferror(file) != 0;
     const int cause = errno;
     std::fclose(file);
-    if (failed) throw KeyScriptError("cannot read the key script " + path + ": " + std::strerror(cause));
+    if (failed) throw KeyScriptError("cannot read the key script " + shown_name(path) + ": " + std::strerror(cause));
     return text;
 }
 

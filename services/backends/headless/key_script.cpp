@@ -2,13 +2,14 @@
 // key of its code page 437 code; a brace starts a token. Anything else is a script error. The
 // whole text is checked once at the start and then read again a step at a time as the typist
 // reaches it, so no step is kept beyond its turn. Text quoted in a message is cut to a short
-// piece on one line, its control characters shown as '?'.
+// piece on one line, escaped as the services show names.
 #include "key_script.h"
 
 #include <charconv>
 #include <utility>
 
 #include "code_page_437.h"
+#include "shown_name.h"
 
 namespace quillwork {
 
@@ -19,24 +20,17 @@ constexpr std::size_t quoted_length = 40;
 
 std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 
-// `text` as a message shows it: at most quoted_length bytes (cut between characters, "..."
-// marking the cut), control characters (C0, DEL and C1 written in UTF-8) as '?', so that
-// nothing in a script can drive the terminal the message goes to.
+// `text` as a message shows it: its first quoted_length bytes at most (cut between characters,
+// "..." marking the cut), escaped as names are, so that nothing in a script can drive the
+// terminal the message goes to.
 std::string quoted(std::string_view text) {
     std::size_t length = text.size();
     if (length > quoted_length) {
         length = quoted_length;
         while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
     }
-    std::string shown;
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool c1 = c == 0xC2 && i + 1 < length && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-        shown += c < 0x20 || c == 0x7F || c1 ? '?' : static_cast<char>(c);
-        if (c1) ++i;
-    }
-    if (length < text.size()) shown += "...";
-    return shown;
+    const std::string shown = shown_name(text.substr(0, length), std::string::npos);
+    return length < text.size() ? shown + "..." : shown;
 }
 
 std::optional<std::string> named_key(std::string_view name) {

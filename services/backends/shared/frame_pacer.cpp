@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "shown_name.h"
+
 namespace quillwork {
 
 FramePacer::FramePacer(std::string stats_path) : stats_path_(std::move(stats_path)) { set_refresh_rate(0); }
@@ -33,7 +35,7 @@ void FramePacer::write_stats(const std::vector<std::pair<std::string, std::strin
         for (const auto& [name, value] : more) std::fprintf(file, "%s %s\n", name.c_str(), value.c_str());
         if (std::fclose(file) == 0) return;
     }
-    std::cerr << "cannot write the frame statistics " << stats_path_ << ": " << std::strerror(errno) << std::endl;
+    std::cerr << "cannot write the frame statistics " << shown_name(stats_path_) << ": " << std::strerror(errno) << std::endl;
 }
 
 }  // namespace quillwork

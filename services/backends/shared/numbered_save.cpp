@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "numbered_file.h"
+#include "shown_name.h"
 
 namespace quillwork {
 
@@ -16,7 +17,7 @@ bool save_numbered_file(Notice& notice, std::string_view what, std::string_view 
     auto created = create_numbered_file(stem, extension);
     if (!created) {
         const std::string cause = numbered_file_failure(errno);
-        notice.tell("cannot save the " + std::string(what) + " " + numbered_name(stem, 1, extension) + ": " + cause,
+        notice.tell("cannot save the " + std::string(what) + " " + shown_name(numbered_name(stem, 1, extension)) + ": " + cause,
                     std::string(what) + " not saved: " + cause);
         return false;
     }
@@ -29,14 +30,14 @@ bool save_numbered_file(Notice& notice, std::string_view what, std::string_view 
     }
     if (!written) {
         ::unlink(created->name.c_str());
-        notice.tell("cannot save the " + std::string(what) + " " + created->name + ": " + std::strerror(cause),
+        notice.tell("cannot save the " + std::string(what) + " " + shown_name(created->name) + ": " + std::strerror(cause),
                     std::string(what) + " not saved: " + std::strerror(cause));
         return false;
     }
     std::error_code error;
     const std::string path = std::filesystem::absolute(created->name, error).string();
-    notice.tell(std::string(what) + " saved as " + (path.empty() ? created->name : path),
-                std::string(what) + " saved as " + created->name);
+    notice.tell(std::string(what) + " saved as " + shown_name(path.empty() ? created->name : path),
+                std::string(what) + " saved as " + shown_name(created->name));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "numbered_file.h"
+#include "shown_name.h"
 
 namespace quillwork {
 
@@ -50,6 +51,7 @@ Recording::Recording(const Screen& screen, RecordingSettings settings)
 Recording::~Recording() { finish(last_now_); }
 
 Duration Recording::clock(Duration now) {
+    if (finished_) return Duration::max();  // a key pressed as the program ends starts nothing
     last_now_ = now;
     const long long rate = settings_.frames_per_second;
     if (on_ && now - span_start_ >= mark(next_mark_, rate)) {
@@ -64,8 +66,13 @@ Duration Recording::clock(Duration now) {
     return on_ ? span_start_ + mark(next_mark_, rate) : Duration::max();
 }
 
+// Once only: the destructor after the program's own finish must not take the recording still
+// asked for as a new start (a numbered file of one frame of the ended program's screen).
 void Recording::finish(Duration now) {
+    if (finished_) return;
     clock(now);
+    finished_ = true;
+    asked_on_ = false;
     if (on_) stop(now);
     close_file();
 }
@@ -96,7 +103,7 @@ bool Recording::open_file() {
     if (!settings_.path.empty()) {
         path_ = settings_.path;
         created = file_->create(path_);
-        if (!created) tell("cannot write the recording " + path_ + ": " + std::strerror(errno), "");
+        if (!created) tell("cannot write the recording " + shown_name(path_) + ": " + std::strerror(errno), "");
     } else if (auto numbered = create_numbered_descriptor(settings_.program_name, "gif")) {
         path_ = numbered->name;
         file_->adopt(numbered->descriptor);
@@ -112,7 +119,7 @@ bool Recording::open_file() {
     canvas_.reset();
     has_pending_ = has_shown_ = false;
     recorded_ = Duration{0};
-    if (settings_.path.empty()) tell("recording to " + shown_path(), "recording to " + path_ + " (F9 stops)");
+    if (settings_.path.empty()) tell("recording to " + shown_path(), "recording to " + shown_name(path_) + " (F9 stops)");
     return true;
 }
 
@@ -175,17 +182,17 @@ void Recording::close_file() {
     if (file_->frames() == 0) {  // never started: no file rather than one no viewer opens
         file_.reset();
         ::unlink(path_.c_str());
-        tell("nothing was recorded, so there is no " + path_, "nothing recorded");
+        tell("nothing was recorded, so there is no " + shown_name(path_), "nothing recorded");
         return;
     }
     if (!file_->close()) return stopped_by_error();
     file_.reset();
-    if (settings_.path.empty()) tell("recording saved as " + shown_path(), "recording saved as " + path_);
+    if (settings_.path.empty()) tell("recording saved as " + shown_path(), "recording saved as " + shown_name(path_));
 }
 
 void Recording::stopped_by_error() {
     const std::string cause = std::strerror(file_->error());
-    tell("recording stopped: cannot write " + path_ + ": " + cause, "recording stopped: " + cause);
+    tell("recording stopped: cannot write " + shown_name(path_) + ": " + cause, "recording stopped: " + cause);
     file_.reset();
     on_ = asked_on_ = false;
     has_pending_ = false;
@@ -199,9 +206,10 @@ void Recording::tell(const std::string& said, const std::string& shown) const {
         std::cerr << settings_.program_name << ": " << said << std::endl;
 }
 
+// The file's absolute path, as messages show a name.
 std::string Recording::shown_path() const {
     std::error_code error;
-    return std::filesystem::absolute(path_, error).string();
+    return shown_name(std::filesystem::absolute(path_, error).string());
 }
 
 }  // namespace quillwork

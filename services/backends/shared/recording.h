@@ -44,6 +44,7 @@ public:
     // while the recording is off.
     Duration clock(Duration now) override;
     // The program ends: what was asked is done, the recording stops and its file is closed.
+    // Later calls, and clock() after it, do nothing.
     void finish(Duration now) override;
 
 private:
@@ -64,6 +65,7 @@ private:
     std::optional<RecordingCanvas> canvas_;  // made with the file's first frame
     bool asked_on_;
     bool on_ = false;
+    bool finished_ = false;
     Duration last_now_{0};
     Duration span_start_{0};  // the clock when the recording last started
     Duration span_base_{0};   // the recording's own time then

@@ -162,8 +162,9 @@ TEST(KeyScript, AMessageQuotesAShortPieceOfTheScriptOnOneLine) {
     } cases[] = {
         {"{" + long_name + "}", "key script line 1: {" + std::string(40, 'x') + "...} is not a token"},
         {"{code " + long_name + "}", "key script line 1: {code} needs a whole number from 0 to 255, not '" + std::string(40, 'x') + "...'"},
-        {"{x\x1b[2J\x07}", "key script line 1: {x?[2J?} is not a token"},
-        {"{\u009b2J\u00a0}", "key script line 1: {?2J\u00a0} is not a token"},
+        {"{x\x1b[2J\x07}", "key script line 1: {x\\x1b[2J\\x07} is not a token"},
+        {"{\u009b2J\u00a0}", "key script line 1: {\\u009b2J\u00a0} is not a token"},
+        {"{\x9b" "2J\u202eb}", "key script line 1: {\\x9b2J\\u202eb} is not a token"},
         {"{" + accents + "}", "key script line 1: {" + accents.substr(0, 40) + "...} is not a token"},
         {"{\u00e9" + accents + "}", "key script line 1: {" + ("\u00e9" + accents).substr(0, 40) + "...} is not a token"},
     };

@@ -287,6 +287,28 @@ TEST_F(RecordingTest, WithoutAPathEachStartMakesTheNextNumberedFileWithoutReplac
     EXPECT_FALSE(fs::exists(directory / "prog-004.gif"));
 }
 
+TEST_F(RecordingTest, AProgramEndingWhileItRecordsLeavesOneFileAndSaysSoOnce) {
+    const fs::path before = fs::current_path();
+    fs::current_path(directory.path());
+    ::testing::internal::CaptureStderr();
+    {
+        Recording recording(screen, {"prog", "", 1, false});
+        recording.ask(true);
+        recording.clock(1s);
+        fill(0, 0, 9, 9, 1);
+        recording.clock(2s);
+        recording.finish(3s);  // the program's end; the destructor comes after, the recording still asked for
+        fill(0, 0, 639, 199, 0);
+        EXPECT_EQ(recording.clock(4s), Duration::max());
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    fs::current_path(before);
+    const std::string name = (directory / "prog-001.gif").string();
+    EXPECT_EQ(said, "prog: recording to " + name + "\nprog: recording saved as " + name + "\n");
+    EXPECT_EQ(decode_image(directory / "prog-001.gif").size(), 2u);
+    EXPECT_FALSE(fs::exists(directory / "prog-002.gif"));
+}
+
 TEST_F(RecordingTest, AWriteThatFailsStopsTheRecordingWithAMessageAndLeavesAPlayableFile) {
     constexpr rlim_t limit = 4000;
     rlimit before{};

@@ -21,6 +21,7 @@ TEST(Errors, APictureFileItCannotReadIsNamedWithTheServicesError) {
         std::string argument;
         std::optional<std::string> file;  // placed as "picture.txt"
         std::string message;
+        std::optional<std::string> shown = std::nullopt;  // the name as the message shows it, if not as given
     };
     const Case cases[] = {
         {"missing file", "picture.txt", std::nullopt, "Error 53 occurred (no such file)"},
@@ -34,16 +35,21 @@ TEST(Errors, APictureFileItCannotReadIsNamedWithTheServicesError) {
          "Error 7 occurred (a field longer than 32 767 bytes)"},
         {"a name the machine's files cannot have", "\xE2\x9C\x93.txt", std::nullopt,
          "the name holds a character that the machine's files cannot have"},
-        {"a name that is not UTF-8", "\xFF.txt", std::nullopt, "the name holds a character that the machine's files cannot have"},
+        {"a name that is not UTF-8", "\xFF.txt", std::nullopt, "the name holds a character that the machine's files cannot have",
+         "\\xff.txt"},
         {"an overlong form of '.' beside picture.txt", "picture\xC0\xAEtxt", picture,
-         "the name holds a character that the machine's files cannot have"},
+         "the name holds a character that the machine's files cannot have", "picture\\xc0\\xaetxt"},
+        {"a name that writes the clipboard", "\x1b]52;c;SGVsbG8=\a.txt", std::nullopt,
+         "the name holds a character that the machine's files cannot have", "\\x1b]52;c;SGVsbG8=\\x07.txt"},
+        {"a name that turns the line around", "gpj.\u202etxt", std::nullopt,
+         "the name holds a character that the machine's files cannot have", "gpj.\\u202etxt"},
     };
     for (const Case& c : cases) {
         std::vector<std::pair<std::string, std::string>> files{{"old.png", "an older image"}};
         if (c.file) files.emplace_back("picture.txt", *c.file);
         const auto run = run_tilepng({c.argument, "-o", "old.png"}, files);
         EXPECT_EQ(run.status, 1) << c.name;
-        EXPECT_TRUE(run.error_output.starts_with("tilepng: " + c.argument + ": " + c.message))
+        EXPECT_TRUE(run.error_output.starts_with("tilepng: " + c.shown.value_or(c.argument) + ": " + c.message))
             << c.name << ": standard error has " << run.error_output;
         EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1) << c.name << ": one line";
         EXPECT_EQ(run.file("old.png"), "an older image") << c.name;
@@ -56,16 +62,19 @@ TEST(Errors, AnImageItCannotWriteKeepsWhatWasThere) {
         std::string name;
         std::string image;
         std::string message;
+        std::string shown = "";  // the image's name as the message shows it, if not as given
     };
     const Case cases[] = {
         {"missing directory", "nodir/picture.png", "cannot write the image: No such file or directory"},
+        {"missing directory with controls in its name", "\x1b[2J\u009b\u202e/picture.png",
+         "cannot write the image: No such file or directory", "\\x1b[2J\\u009b\\u202e/picture.png"},
         {"a directory", "folder", "cannot write the image: Is a directory"},
         {"under a file", "picture.txt/picture.png", "cannot write the image: Not a directory"},
     };
     for (const Case& c : cases) {
         const auto run = run_tilepng({"picture.txt", "-o", c.image}, {{"picture.txt", picture}, {"folder/kept", "kept"}});
         EXPECT_EQ(run.status, 1) << c.name;
-        EXPECT_EQ(run.error_output, "tilepng: " + c.image + ": " + c.message + "\n") << c.name;
+        EXPECT_EQ(run.error_output, "tilepng: " + (c.shown.empty() ? c.image : c.shown) + ": " + c.message + "\n") << c.name;
         EXPECT_EQ(run.file("picture.txt"), picture) << c.name;
         EXPECT_EQ(run.names(), (std::vector<std::string>{"folder", "picture.txt"})) << c.name << ": no temporary left";
         EXPECT_EQ(run.file("folder/kept"), "kept") << c.name;
@@ -115,6 +124,7 @@ TEST(Errors, MistakesInTheArgumentsGiveTheUsage) {
         {{"a\nb.txt", "c\x1b[2J\r\x7f", "-o", "a.png"}, "one picture file at a time: 'a\\nb.txt' and 'c\\x1b[2J\\r\\x7f'"},
         {{"picture.txt", "-o", "a.png", "--scale", "2\t"}, "--scale takes a whole number from 1 to 16, not '2\\t'"},
         {{"picture.txt", "-o", "a.png", "--mo\ndel"}, "unknown option '--mo\\ndel'"},
+        {{"picture.txt", "-o", "a.png", "--\x9b" "2J\u009b\u202e"}, "unknown option '--\\x9b2J\\u009b\\u202e'"},
         {{"picture.txt", "-o", "picture.txt"}, "the image 'picture.txt' would replace the picture file itself"},
         {{"picture.txt", "-o", "./picture.txt"}, "the image './picture.txt' would replace the picture file itself"},
     };

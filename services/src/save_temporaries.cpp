@@ -1,0 +1,143 @@
+// A process is named by its number and its start time (in clock ticks since the boot, as
+// /proc/PID/stat gives it), so that a number used again by a later process is not taken for the
+// one that made a temporary; the machine by a hash of the boot's id and the process namespace,
+// so that no process of another boot, container or computer sharing the folder is judged by
+// this one's process table. Without /proc nothing is swept.
+#include "save_temporaries.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+namespace quillwork {
+
+namespace {
+
+constexpr std::string_view marker = ".quillwork-";
+constexpr std::size_t longest_stem = 100;  // of the file's name in its temporaries' names
+constexpr std::size_t suffix_length = 6;
+
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// "." and the file's name (cut) and the marker: what every temporary of a save of it begins with.
+std::string name_stem(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return "." + base.substr(0, longest_stem) + std::string(marker);
+}
+
+// The start time of process `pid`, or nullopt when there is none of that number.
+std::optional<unsigned long long> start_time(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    const std::size_t name_end = line.rfind(')');  // the command's name may hold anything
+    if (name_end == std::string::npos) return std::nullopt;
+    std::istringstream fields(line.substr(name_end + 1));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field;) ++i;  // fields 3 to 21: the state to the priority's end
+    unsigned long long start = 0;
+    if (!(fields >> start)) return std::nullopt;
+    return start;
+}
+
+// Eight hex digits for this boot of this machine, in this process namespace; empty without /proc.
+std::string machine_tag() {
+    std::string boot;
+    std::ifstream("/proc/sys/kernel/random/boot_id") >> boot;
+    char space[64] = {};
+    const ssize_t length = ::readlink("/proc/self/ns/pid", space, sizeof space - 1);
+    if (boot.empty() || length <= 0) return "";
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : boot + std::string(space, static_cast<std::size_t>(length))) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char digits[9] = {};
+    std::to_chars(digits, digits + 8, hash | 0x10000000u, 16);  // always eight digits
+    return digits;
+}
+
+struct Maker {
+    std::string machine;
+    long pid = 0;
+    unsigned long long start = 0;
+};
+
+// Found again in a child after fork(), which is another process.
+const std::optional<Maker>& this_process() {
+    static std::optional<Maker> maker;
+    static long found_for = 0;
+    if (found_for != ::getpid()) {
+        found_for = ::getpid();
+        const std::string machine = machine_tag();
+        const auto start = start_time(found_for);
+        maker = machine.empty() || !start ? std::nullopt : std::optional(Maker{machine, found_for, *start});
+    }
+    return maker;
+}
+
+template <typename Number>
+bool take_number(std::string_view& text, Number& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end == text.data() || end == text.data() + text.size() || *end != '-') return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()) + 1);
+    return true;
+}
+
+// Who made the temporary named `rest` (its name after the stem), if it is named as ours are.
+std::optional<Maker> maker_of(std::string_view rest) {
+    Maker maker;
+    if (rest.size() < 9 || rest[8] != '-') return std::nullopt;
+    maker.machine = std::string(rest.substr(0, 8));
+    rest.remove_prefix(9);
+    if (!take_number(rest, maker.pid) || !take_number(rest, maker.start) || rest.size() != suffix_length) return std::nullopt;
+    return maker;
+}
+
+}  // namespace
+
+std::string temporary_prefix(const std::string& target) {
+    std::string prefix = directory_of(target) + "/" + name_stem(target);
+    if (const auto& maker = this_process())
+        prefix += maker->machine + "-" + std::to_string(maker->pid) + "-" + std::to_string(maker->start) + "-";
+    return prefix;
+}
+
+void sweep_stale_temporaries(const std::string& target) {
+    const auto& self = this_process();
+    if (!self) return;
+    const std::string stem = name_stem(target);
+    const int directory = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return;
+    DIR* listing = ::fdopendir(directory);
+    if (listing == nullptr) {
+        ::close(directory);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(stem)) continue;
+        const auto maker = maker_of(name.substr(stem.size()));
+        if (!maker || maker->machine != self->machine) continue;
+        if (start_time(maker->pid) == maker->start) continue;  // still running
+        struct stat info{};
+        if (::fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        ::unlinkat(directory, entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+}  // namespace quillwork
