@@ -21,7 +21,7 @@ try:
 except ImportError as error:
     print("SKIP: the browser tests need python3-selenium (%s): tools/install-deps test installs it" % error)
     sys.exit(77)
-from scripted_machine import run, tokens  # noqa: E402
+from scripted_machine import differences, run, tokens  # noqa: E402
 
 SITE, PROGRAMS = [os.path.abspath(a) if a else a for a in (sys.argv[1:3] + [None, None])[:2]]
 del sys.argv[1:3]
@@ -45,19 +45,6 @@ def with_cursor(screen, row, column, mode):
         start = (column - 1) * cell * 3
         rows[y] = rows[y][:start] + ink * cell + rows[y][start + cell * 3:]
     return width, height, rows
-
-
-def differences(shown, expected):
-    """'' when equal, else what differs."""
-    if shown[:2] != expected[:2]:
-        return "the canvas is %dx%d, the dump %dx%d" % (shown[0], shown[1], expected[0], expected[1])
-    differing = [(x, y) for y in range(shown[1]) if shown[2][y] != expected[2][y] for x in range(shown[0])
-                 if shown[2][y][x * 3:x * 3 + 3] != expected[2][y][x * 3:x * 3 + 3]]
-    if not differing:
-        return ""
-    x, y = differing[0]
-    return "%d pixels differ, the first at (%d, %d): canvas %s, dump %s" % (
-        len(differing), x, y, shown[2][y][x * 3:x * 3 + 3].hex(), expected[2][y][x * 3:x * 3 + 3].hex())
 
 
 def cursor_of(run_result):
