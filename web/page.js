@@ -174,6 +174,10 @@
     // as a KeyboardEvent's key and modifiers.
     press: function (typed) {
       if (page.ended) return;
+      if (page.paused) {  // as a key on the canvas: it goes on, and no further
+        page.resume();
+        return;
+      }
       speaker.start();
       page.typed.push({ key: typed.key, shiftKey: !!typed.shiftKey, ctrlKey: !!typed.ctrlKey, altKey: !!typed.altKey, metaKey: false });
       if (wake) wake();

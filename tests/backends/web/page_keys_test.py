@@ -86,6 +86,24 @@ class PageKeysTest(unittest.TestCase):
         self.assertEqual(self.browser.downloaded("tilepad.keys").decode(), self.browser.key_script())
         self.assertEqual(self.focused(), "screen")
 
+    def test_on_screen_keys_only_when_asked_for_without_touch(self):
+        self.browser.open("tilepad.html")
+        keys = self.driver.find_element(browser.By.ID, "touch-keys")
+        toggle = self.driver.find_element(browser.By.ID, "touch-toggle")
+        self.assertEqual((keys.is_displayed(), toggle.text), (False, "On-screen keys: off"))
+        toggle.click()
+        self.assertEqual((keys.is_displayed(), toggle.text), (True, "On-screen keys: on"))
+        right = self.driver.find_element(browser.By.CSS_SELECTOR, "#touch-keys button[data-key=ArrowRight]")
+        right.click()
+        self.browser.script("arguments[0].focus()", right)
+        self.keys(Keys.ENTER)  # on the focused key: a keyboard's press of it
+        self.browser.wait_until(lambda: tokens(self.browser.key_script()) == ["{right}", "{right}"], "the on-screen key's presses")
+        self.driver.refresh()
+        self.browser.open("tilepad.html")
+        self.assertTrue(self.driver.find_element(browser.By.ID, "touch-keys").is_displayed(), "the choice is kept")
+        self.driver.find_element(browser.By.ID, "touch-toggle").click()
+        self.assertFalse(self.driver.find_element(browser.By.ID, "touch-keys").is_displayed())
+
     def test_pause_holds_the_picture_until_the_next_key(self):
         self.browser.open("whirl640.html")
         self.keys("x")
