@@ -76,8 +76,14 @@ class PageKeysTest(unittest.TestCase):
         browser.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("m").key_up(Keys.CONTROL).perform()
         self.keys(Keys.TAB)
         self.assertEqual(self.focused(), "sound")
-        self.keys(Keys.TAB, Keys.TAB)  # the page's Tab order goes on, the program takes none of it
-        self.assertNotEqual(self.focused(), "screen")
+        reached = set()  # the page's Tab order goes on to its last control, the program takes none of it
+        for _ in range(20):
+            self.keys(Keys.TAB)
+            if self.browser.script("return document.activeElement === document.body"):
+                break
+            reached.add(self.focused())
+        self.assertLessEqual({"touch-toggle", "upload", "key-script"}, reached)
+        self.assertNotIn("screen", reached)
         self.driver.find_element(browser.By.ID, "screen").click()
         self.keys(Keys.TAB, Keys.ARROW_DOWN)
         self.browser.wait_until(lambda: tokens(self.browser.key_script()) == ["{right}", "{tab}", "{down}"], "keys given back")

@@ -99,6 +99,9 @@ class PhoneTest(unittest.TestCase):
         phone.touch_up(self.driver)
         self.tap_keys("−", "Tab", "←", "S")
         self.type_line("T", after_backspace="T1")
+        self.browser.wait_until(lambda: self.browser.script(
+            "return document.getElementById('line-entry').hidden && document.activeElement.id === 'screen'"),
+            "the line's input to go once the line is read")
         self.tap_keys("C", "L")
         self.type_line("T1")
         self.tap_keys("Q")
