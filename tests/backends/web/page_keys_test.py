@@ -84,7 +84,10 @@ class PageKeysTest(unittest.TestCase):
             reached.add(self.focused())
         self.assertLessEqual({"touch-toggle", "upload", "key-script"}, reached)
         self.assertNotIn("screen", reached)
-        self.driver.find_element(browser.By.ID, "screen").click()
+        # Back to the screen the keyboard's way (a click would be a tap on tilepad's drawing).
+        self.browser.script("document.getElementById('full-screen').focus()")
+        browser.ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.focused(), "screen")
         self.keys(Keys.TAB, Keys.ARROW_DOWN)
         self.browser.wait_until(lambda: tokens(self.browser.key_script()) == ["{right}", "{tab}", "{down}"], "keys given back")
         # After a download the keys are the program's still.
