@@ -34,10 +34,17 @@
     for (const character of Array.from(typed.slice(same))) page.press({ key: character });
     sent = typed;
   });
+  function lineEnded() {
+    input.value = sent = '';  // the next line, if the program reads one at once, starts empty
+  }
   input.addEventListener('keydown', function (event) {
     if (event.key !== 'Enter' || event.isComposing) return;
     event.preventDefault();
     page.press({ key: 'Enter' });
-    input.value = sent = '';  // the next line, if the program reads one at once, starts empty
+    lineEnded();
+  });
+  // The on-screen Enter ends the line as well.
+  keys.addEventListener('pointerdown', function (event) {
+    if (event.target.dataset && event.target.dataset.key === 'Enter') lineEnded();
   });
 })();

@@ -65,7 +65,7 @@ class PhoneTest(unittest.TestCase):
             phone.tap(self.driver, self.key(label))
         return self.taken(before + len(labels))
 
-    def type_line(self, text, *, after_backspace=""):
+    def type_line(self, text, *, after_backspace="", on_screen_enter=False):
         """Types a line on the device's keyboard, which the page brings up for the line read."""
         self.browser.wait_until(lambda: self.browser.script(
             "const i = document.getElementById('line-input');"
@@ -78,7 +78,11 @@ class PhoneTest(unittest.TestCase):
             phone.backspace(self.driver)
             phone.type_text(self.driver, after_backspace)
             count += 1 + len(after_backspace)
-        phone.enter(self.driver)
+        if on_screen_enter:
+            self.taken(before + count)
+            phone.tap(self.driver, self.key("Enter"))
+        else:
+            phone.enter(self.driver)
         return self.taken(before + count + 1)
 
     def assert_same_as_the_scripted_machine(self, program, files=None):
@@ -122,7 +126,7 @@ class PhoneTest(unittest.TestCase):
         self.tap_keys("N", "Enter")  # OPEN FILE(Y/N)?
         self.type_line("1")
         self.type_line("LIGHTHOUZ", after_backspace="SE")
-        self.type_line("2")
+        self.type_line("2", on_screen_enter=True)  # the next line's input starts empty all the same
         self.type_line("HARBOUR")
         self.type_line("3")
         self.type_line("n")  # SAVE(Y/N)? after the show
