@@ -193,6 +193,7 @@
     // still until the next key, which goes no further.
     pause: function () {
       this.paused = true;
+      Module.storage.keep(true);  // what was saved is stored before the machine stands still
       if (speaker.audio) speaker.audio.suspend();
       state.textContent = 'Paused: any key goes on.';
     },

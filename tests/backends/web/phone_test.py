@@ -95,7 +95,7 @@ class PhoneTest(unittest.TestCase):
 
     def test_tilepad_draws_with_the_on_screen_keys_saves_and_loads_and_tileview_shows_it(self):
         self.browser.open("tilepad.html")
-        self.tap_keys("→", "→", "Space", "→", "Tab", "+", "↓")
+        self.assertEqual(self.tap_keys("→", "→", "Space", "→", "Tab", "+", "↓"), tokens("{right}{right}{space}{right}{tab}+{down}"))
         # A held arrow repeats as a held key does.
         before = tokens(self.browser.key_script()).count("{down}")
         phone.touch_down(self.driver, self.key("↓"))
