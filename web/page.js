@@ -22,18 +22,43 @@
     if (window.Module && Module.page.frames === 0 && !Module.page.ended) state.textContent = 'Not started: see the message below.';
   }
 
-  // The screen's 4:3 shape at the largest whole multiple of 640 × 480 device pixels that fits
-  // (below one, the largest 4:3 that fits); the canvas holds one pixel a screen pixel, and the
-  // browser scales it nearest-neighbour (image-rendering: pixelated).
+  // The screen takes the largest 4:3 area of whole device pixels that fits, scaled sharply as the
+  // window does: the picture (the plane, one pixel a screen pixel) is enlarged by whole factors
+  // to at least the area, then smoothly reduced to it, so every screen pixel is the same size,
+  // only its edges blended, and a whole factor is shown exactly.
+  const plane = document.createElement('canvas');
+  const planeContext = plane.getContext('2d', { alpha: false });
+  const enlarged = document.createElement('canvas');
+  const enlargedContext = enlarged.getContext('2d', { alpha: false });
+  plane.width = 640;
+  plane.height = 200;
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === monitor;
-    const width = full ? window.innerWidth : monitor.clientWidth;
-    const height = full ? window.innerHeight : Math.max(240, window.innerHeight - monitor.getBoundingClientRect().top - 96);
-    const fit = Math.min((width * ratio) / 640, (height * ratio) / 480);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
-    canvas.style.width = (640 * scale) / ratio + 'px';
-    canvas.style.height = (480 * scale) / ratio + 'px';
+    const room = full ? window.innerHeight : window.innerHeight - monitor.getBoundingClientRect().top - (document.body.classList.contains('touch') ? 8 : 96);
+    const width = Math.floor((full ? window.innerWidth : monitor.clientWidth) * ratio);
+    const height = Math.floor(Math.max(full ? 0 : 240, room) * ratio);
+    const areaWidth = Math.max(4, Math.min(width, Math.floor((height * 4) / 3)));
+    const areaHeight = Math.max(3, Math.min(height, Math.floor((width * 3) / 4)));
+    if (canvas.width !== areaWidth || canvas.height !== areaHeight) {
+      canvas.width = areaWidth;
+      canvas.height = areaHeight;
+    }
+    canvas.style.width = areaWidth / ratio + 'px';
+    canvas.style.height = areaHeight / ratio + 'px';
+    drawScreen();
+  }
+  function drawScreen() {
+    const across = Math.ceil(canvas.width / plane.width), down = Math.ceil(canvas.height / plane.height);
+    if (enlarged.width !== across * plane.width || enlarged.height !== down * plane.height) {
+      enlarged.width = across * plane.width;
+      enlarged.height = down * plane.height;
+    }
+    enlargedContext.imageSmoothingEnabled = false;
+    enlargedContext.drawImage(plane, 0, 0, enlarged.width, enlarged.height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';  // bilinear: within a screen pixel, its own colour
+    context.drawImage(enlarged, 0, 0, canvas.width, canvas.height);
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', function () {
@@ -56,9 +81,16 @@
     sounding: new Set(),
     heard: 0,  // tones handed to WebAudio
     muted: localStorage.getItem('quillwork-muted') === 'yes',
+    failed: false,
     start: function () {
-      if (this.audio || !window.AudioContext) return;
-      this.audio = new AudioContext();
+      if (this.audio || this.failed || !window.AudioContext) return;
+      try {
+        this.audio = new AudioContext();
+      } catch (error) {  // the program goes on without its tones
+        this.failed = true;
+        tell('This browser would not give the page its sound (' + (error.message || error) + '): the program runs silent.');
+        return;
+      }
       this.volume = this.audio.createGain();
       this.volume.gain.value = this.muted ? 0 : 0.12;
       this.volume.connect(this.audio.destination);
@@ -115,6 +147,7 @@
   }
 
   let wake = null;  // ends the machine's current wait
+  let paused = null;  // while paused: what lets the machine go on, once it has stopped
   const page = {
     keyScript: '',
     tones: [],      // [frequency in Hz, seconds] of every tone the machine played
@@ -125,13 +158,51 @@
     turns: 0,       // given back to the browser by the machine's loop
     ended: false,
 
+    plane: plane,   // the screen as the machine last presented it, one pixel a screen pixel
+    paused: false,
+
     present: function (rgba, width, height) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
+      if (plane.width !== width || plane.height !== height) {
+        plane.width = width;
+        plane.height = height;
       }
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
+      planeContext.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
+      drawScreen();
       if (this.frames++ === 0) state.textContent = running;
+    },
+    // A key pressed on the page (a keydown on the canvas, an on-screen key, the line's input),
+    // as a KeyboardEvent's key and modifiers.
+    press: function (typed) {
+      if (page.ended) return;
+      if (page.paused) {  // as a key on the canvas: it goes on, and no further
+        page.resume();
+        return;
+      }
+      speaker.start();
+      page.typed.push({ key: typed.key, shiftKey: !!typed.shiftKey, ctrlKey: !!typed.ctrlKey, altKey: !!typed.altKey, metaKey: false });
+      if (wake) wake();
+    },
+    // The machine reads a typed line (true) or has read it (false).
+    lineReading: function (reading) {
+      this.readingLine = reading;
+      if (this.onLineReading) this.onLineReading(reading);
+    },
+    readingLine: false,
+    onLineReading: null,
+    // Pause holds the machine in its next turn: its clock, its tones and its picture stand
+    // still until the next key, which goes no further.
+    pause: function () {
+      this.paused = true;
+      Module.storage.keep(true);  // what was saved is stored before the machine stands still
+      if (speaker.audio) speaker.audio.suspend();
+      state.textContent = 'Paused: any key goes on.';
+    },
+    resume: function () {
+      this.paused = false;
+      if (speaker.audio) speaker.audio.resume();
+      state.textContent = running;
+      if (paused) paused();
+      paused = null;
     },
     // The browser's turn: `milliseconds` at most, less when a key is typed. Without a wait,
     // a message to ourselves comes back sooner than a timer, which waits 4 ms at least.
@@ -139,7 +210,11 @@
       ++this.turns;
       Module.storage.keep(false);
       if (this.typed.length > 0 || this.pointerChanges.length > 0) milliseconds = 0;
-      return new Promise(function (resolve) {
+      return new Promise(function (finish) {
+        function resolve() {
+          if (page.paused) paused = finish;
+          else finish();
+        }
         if (milliseconds <= 0) {
           turnChannel.port1.onmessage = function () { resolve(); };
           turnChannel.port2.postMessage(0);
@@ -183,6 +258,7 @@
     },
     programEnded: function () {
       this.ended = true;
+      this.lineReading(false);
       Module.storage.keep(true);
       state.textContent = 'The program has ended.';
       runAgain.hidden = false;
@@ -214,6 +290,7 @@
   };
   const turnChannel = new MessageChannel();
 
+  const modifiers = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'ScrollLock', 'OS']);
   canvas.addEventListener('keydown', function (event) {
     speaker.start();
     if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {  // as in the window
@@ -221,11 +298,27 @@
       if (!event.repeat) toggleFullScreen();
       return;
     }
+    // Ctrl+M (the program's second Enter) leaves the screen for the page's buttons.
+    if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'm' || event.key === 'M')) {
+      event.preventDefault();
+      document.getElementById('full-screen').focus();
+      return;
+    }
+    if (page.paused) {
+      if (modifiers.has(event.key)) return;
+      event.preventDefault();
+      page.resume();
+      return;
+    }
+    if (event.key === 'Pause') {
+      event.preventDefault();
+      if (!event.repeat && !page.ended) page.pause();
+      return;
+    }
     if (!isProgramKey(event)) return;
     event.preventDefault();
     if (event.isComposing || page.ended) return;
-    page.typed.push({ key: event.key, shiftKey: event.shiftKey, ctrlKey: event.ctrlKey, altKey: event.altKey, metaKey: event.metaKey });
-    if (wake) wake();
+    page.press(event);
   });
   // The pointer on the canvas (a mouse's main button, a pen, the first finger) goes to the
   // machine as screen pixels, through whatever size the canvas is shown at; the canvas keeps
@@ -235,8 +328,8 @@
     if (box.width === 0 || box.height === 0) return;
     page.pointerChanges.push({
       kind: kind,
-      x: Math.floor(((event.clientX - box.left) * canvas.width) / box.width),
-      y: Math.floor(((event.clientY - box.top) * canvas.height) / box.height),
+      x: Math.floor(((event.clientX - box.left) * plane.width) / box.width),  // the screen's pixels, not the canvas's
+      y: Math.floor(((event.clientY - box.top) * plane.height) / box.height),
     });
     if (wake) wake();
   }
@@ -284,6 +377,7 @@
     document.body.append(link);
     link.click();
     link.remove();
+    canvas.focus();  // the keys are the program's again
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
   }
   document.getElementById('upload').addEventListener('change', async function (event) {
@@ -304,23 +398,24 @@
     download(program + '.keys', new TextEncoder().encode(page.keyScript));
   });
 
+  // One plain sentence about what went wrong and what to do (web/page_failures.js).
+  function tell(sentence) {
+    messages.hidden = false;
+    messages.textContent += sentence + '\n';
+  }
+  page.tell = tell;
+  page.say = say;
+  page.layout = layout;
+
   window.Module = {
     page: page,
     print: say,
     printErr: say,
-    onAbort: function (what) {
-      say('The program stopped: ' + what);
-      state.textContent = 'The program stopped.';
-      runAgain.hidden = false;
-    },
     onRuntimeInitialized: function () {
       state.textContent = 'Starting…';
       showFiles();
-      canvas.focus();
+      if (!page.readingLine) canvas.focus();
     },
   };
-  window.addEventListener('error', function (event) {
-    say('Error: ' + event.message);
-  });
   layout();
 })();

@@ -119,6 +119,7 @@ private:
     void give_turn(RealClock::time_point until) {
         auto now = RealClock::now();
         if (!ended_ && composer_.needs_compose(screen_, now)) draw(screen_);
+        tell_line_reading();
         now = RealClock::now();
         const auto length = until <= now                  ? RealClock::duration::zero()
                             : until >= now + longest_turn ? longest_turn
@@ -133,6 +134,15 @@ private:
         frame_rgba(composer_.compose(screen, now), canvas_.data());
         page::present(canvas_, screen.pixel_width(), plane_height);
         frames_.presented(now);
+    }
+
+    // Line input shows its cursor exactly while it reads a line: the page learns of a change
+    // before the browser's turn, the only time it can act on it.
+    void tell_line_reading() {
+        const bool reading = !ended_ && screen_.input_cursor.has_value();
+        if (reading == reading_line_) return;
+        reading_line_ = reading;
+        page::line_reading(reading);
     }
 
     void publish_key_script() {
@@ -153,6 +163,7 @@ private:
     std::size_t published_ = 0;   // of the key script, handed to the page
     RealClock::time_point last_turn_ = RealClock::now();
     bool ended_ = false;
+    bool reading_line_ = false;  // as the page was last told
 };
 
 }  // namespace

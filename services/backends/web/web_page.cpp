@@ -47,6 +47,8 @@ EM_JS(void, add_to_key_script_js, (const char* text), { Module.page.addToKeyScri
 
 EM_JS(void, program_ended_js, (), { Module.page.programEnded(); });
 
+EM_JS(void, line_reading_js, (int reading), { Module.page.lineReading(reading !== 0); });
+
 }  // namespace
 
 void present(const std::vector<std::uint8_t>& rgba, int width, int height) { present_js(rgba.data(), width, height); }
@@ -75,5 +77,7 @@ void tone(int frequency_hz, double seconds) { tone_js(frequency_hz, seconds); }
 void add_to_key_script(const std::string& text) { add_to_key_script_js(text.c_str()); }
 
 void program_ended() { program_ended_js(); }
+
+void line_reading(bool reading) { line_reading_js(reading ? 1 : 0); }
 
 }  // namespace quillwork::page

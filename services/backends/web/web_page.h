@@ -41,5 +41,8 @@ void tone(int frequency_hz, double seconds);
 void add_to_key_script(const std::string& text);
 // The program has ended: the canvas keeps its last screen and the page offers to run it again.
 void program_ended();
+// The machine started (true) or ended (false) reading a typed line: the page offers the
+// device's own keyboard for it.
+void line_reading(bool reading);
 
 }  // namespace quillwork::page

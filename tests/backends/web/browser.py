@@ -121,9 +121,10 @@ class Browser:
         return self.script("return Module.page.ended")
 
     def canvas(self):
-        """(width, height, rows of RGB bytes) of the canvas, read with getImageData."""
+        """(width, height, rows of RGB bytes) of the screen as the machine presented it, one pixel a
+        screen pixel (the page's plane, before its scaling onto the visible canvas), read with getImageData."""
         width, height, data = self.script(
-            "const c = document.getElementById('screen'); const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            "const c = Module.page.plane; const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
             "let s = ''; for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
             "return [c.width, c.height, btoa(s)];")
         rgba = base64.b64decode(data)

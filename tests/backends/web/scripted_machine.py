@@ -58,6 +58,19 @@ def read_png(data):
     return width, height, rows
 
 
+def differences(shown, expected):
+    """'' when equal, else what differs."""
+    if shown[:2] != expected[:2]:
+        return "the canvas is %dx%d, the dump %dx%d" % (shown[0], shown[1], expected[0], expected[1])
+    differing = [(x, y) for y in range(shown[1]) if shown[2][y] != expected[2][y] for x in range(shown[0])
+                 if shown[2][y][x * 3:x * 3 + 3] != expected[2][y][x * 3:x * 3 + 3]]
+    if not differing:
+        return ""
+    x, y = differing[0]
+    return "%d pixels differ, the first at (%d, %d): canvas %s, dump %s" % (
+        len(differing), x, y, shown[2][y][x * 3:x * 3 + 3].hex(), expected[2][y][x * 3:x * 3 + 3].hex())
+
+
 class Run:
     """One run of a native program in the scripted machine."""
 

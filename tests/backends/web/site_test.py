@@ -21,7 +21,7 @@ try:
 except ImportError as error:
     print("SKIP: the browser tests need python3-selenium (%s): tools/install-deps test installs it" % error)
     sys.exit(77)
-from scripted_machine import run, tokens  # noqa: E402
+from scripted_machine import differences, run, tokens  # noqa: E402
 
 SITE, PROGRAMS = [os.path.abspath(a) if a else a for a in (sys.argv[1:3] + [None, None])[:2]]
 del sys.argv[1:3]
@@ -45,19 +45,6 @@ def with_cursor(screen, row, column, mode):
         start = (column - 1) * cell * 3
         rows[y] = rows[y][:start] + ink * cell + rows[y][start + cell * 3:]
     return width, height, rows
-
-
-def differences(shown, expected):
-    """'' when equal, else what differs."""
-    if shown[:2] != expected[:2]:
-        return "the canvas is %dx%d, the dump %dx%d" % (shown[0], shown[1], expected[0], expected[1])
-    differing = [(x, y) for y in range(shown[1]) if shown[2][y] != expected[2][y] for x in range(shown[0])
-                 if shown[2][y][x * 3:x * 3 + 3] != expected[2][y][x * 3:x * 3 + 3]]
-    if not differing:
-        return ""
-    x, y = differing[0]
-    return "%d pixels differ, the first at (%d, %d): canvas %s, dump %s" % (
-        len(differing), x, y, shown[2][y][x * 3:x * 3 + 3].hex(), expected[2][y][x * 3:x * 3 + 3].hex())
 
 
 def cursor_of(run_result):
@@ -253,13 +240,15 @@ class SiteTest(unittest.TestCase):
         for width, height in ((1400, 1000), (700, 600), (2000, 1400)):
             self.browser.driver.set_window_size(width, height)
 
-            def laid_out():  # 4:3, within the page, a whole multiple of 640 × 480 device pixels when it fits one
-                shown_width, shown_height, page_width = self.browser.script(
-                    "const r = document.getElementById('screen').getBoundingClientRect();"
-                    "return [r.width * devicePixelRatio, r.height * devicePixelRatio, innerWidth * devicePixelRatio];")
-                whole = shown_width < 640 or abs(shown_width / 640 - round(shown_width / 640)) < 0.01
-                fits = abs(shown_width * 3 - shown_height * 4) <= 2 and shown_width <= page_width and whole
-                return shown_width if fits else None
+            def laid_out():  # the largest 4:3 that fits: the page's width, or its height under the screen's top
+                # but the controls' 96 CSS pixels; one canvas pixel a device pixel
+                shown_width, shown_height, across, down, canvas = self.browser.script(
+                    "const s = document.getElementById('screen'), r = s.getBoundingClientRect(), d = devicePixelRatio;"
+                    "return [r.width * d, r.height * d, document.getElementById('monitor').clientWidth * d,"
+                    " (innerHeight - document.getElementById('monitor').getBoundingClientRect().top - 96) * d, [s.width, s.height]];")
+                four_by_three = abs(shown_width * 3 - shown_height * 4) <= 4
+                largest = shown_width <= across and shown_height <= down and (shown_width > across - 2 or shown_height > down - 2)
+                return shown_width if four_by_three and largest and canvas == [round(shown_width), round(shown_height)] else None
 
             widths.append(self.browser.wait_until(laid_out, "the screen laid out at %dx%d" % (width, height), timeout=10))
         self.assertTrue(widths[1] < widths[0] < widths[2], "the screen follows the page: %s" % widths)

@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""The program page's own keys and its words on failure, in headless Chromium: the key chord out
+of the screen to the page's buttons and back, Pause, the keys after a download; and a plain
+sentence for each way the program cannot run as it should (its file missing or of the wrong
+type, the page opened as a file, no sound, no WebAssembly), none in build-tool words.
+
+Usage: page_keys_test.py SITE_DIRECTORY NATIVE_PROGRAM_DIRECTORY
+Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed."""
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+try:
+    import browser
+    import selenium  # noqa: F401 (python3-selenium)
+except ImportError as error:
+    print("SKIP: the browser tests need python3-selenium (%s): tools/install-deps test installs it" % error)
+    sys.exit(77)
+from scripted_machine import tokens  # noqa: E402
+
+SITE, PROGRAMS = [os.path.abspath(a) if a else a for a in (sys.argv[1:3] + [None, None])[:2]]
+del sys.argv[1:3]
+Keys = browser.Keys
+
+
+class Server(browser.QuietHandler):
+    """The site, its .wasm files missing or of another type when a test says so."""
+    wasm = "served"  # or "missing", or a MIME type
+
+    def send_head(self):
+        if self.path.split("?")[0].endswith(".wasm") and Server.wasm == "missing":
+            self.send_error(404)
+            return None
+        return super().send_head()
+
+    def guess_type(self, path):
+        if str(path).endswith(".wasm") and Server.wasm not in ("served", "missing"):
+            return Server.wasm
+        return super().guess_type(path)
+
+
+class PageKeysTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = browser.Site(SITE)
+        cls.site.server.RequestHandlerClass = lambda *a, **k: Server(*a, directory=SITE, **k)
+        cls.browser = browser.Browser(cls.site)
+        cls.driver = cls.browser.driver
+        cls.driver.execute_cdp_cmd("Network.enable", {})
+        cls.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})  # each test's own server answers
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.site.stop()
+
+    def setUp(self):
+        Server.wasm = "served"
+        self.driver.get(self.site.url + "index.html")
+        self.browser.clear_storage()
+
+    def keys(self, *keys):
+        browser.ActionChains(self.driver).send_keys(*keys).perform()
+
+    def focused(self):
+        return self.browser.script("return document.activeElement.id")
+
+    def test_the_chord_leaves_the_screen_for_the_buttons_and_the_screen_takes_the_keys_back(self):
+        self.browser.open("tilepad.html")
+        self.assertIn("Ctrl+M", self.driver.find_element(browser.By.ID, "page-keys").text)
+        self.keys(Keys.ARROW_RIGHT)
+        self.browser.wait_until(lambda: tokens(self.browser.key_script()) == ["{right}"], "the first key")
+        browser.ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("m").key_up(Keys.CONTROL).perform()
+        self.keys(Keys.TAB)
+        self.assertEqual(self.focused(), "sound")
+        reached = set()  # the page's Tab order goes on to its last control, the program takes none of it
+        for _ in range(20):
+            self.keys(Keys.TAB)
+            if self.browser.script("return document.activeElement === document.body"):
+                break
+            reached.add(self.focused())
+        self.assertLessEqual({"touch-toggle", "upload", "key-script"}, reached)
+        self.assertNotIn("screen", reached)
+        # Back to the screen the keyboard's way (a click would be a tap on tilepad's drawing).
+        self.browser.script("document.getElementById('full-screen').focus()")
+        browser.ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.focused(), "screen")
+        self.keys(Keys.TAB, Keys.ARROW_DOWN)
+        self.browser.wait_until(lambda: tokens(self.browser.key_script()) == ["{right}", "{tab}", "{down}"], "keys given back")
+        # After a download the keys are the program's still.
+        self.driver.find_element(browser.By.ID, "key-script").click()
+        self.assertEqual(self.browser.downloaded("tilepad.keys").decode(), self.browser.key_script())
+        self.assertEqual(self.focused(), "screen")
+
+    def test_on_screen_keys_only_when_asked_for_without_touch(self):
+        self.browser.open("tilepad.html")
+        keys = self.driver.find_element(browser.By.ID, "touch-keys")
+        toggle = self.driver.find_element(browser.By.ID, "touch-toggle")
+        self.assertEqual((keys.is_displayed(), toggle.text), (False, "On-screen keys: off"))
+        toggle.click()
+        self.assertEqual((keys.is_displayed(), toggle.text), (True, "On-screen keys: on"))
+        right = self.driver.find_element(browser.By.CSS_SELECTOR, "#touch-keys button[data-key=ArrowRight]")
+        right.click()
+        self.browser.script("arguments[0].focus()", right)
+        self.keys(Keys.ENTER)  # on the focused key: a keyboard's press of it
+        self.browser.wait_until(lambda: tokens(self.browser.key_script()) == ["{right}", "{right}"], "the on-screen key's presses")
+        self.driver.refresh()
+        self.browser.open("tilepad.html")
+        self.assertTrue(self.driver.find_element(browser.By.ID, "touch-keys").is_displayed(), "the choice is kept")
+        self.driver.find_element(browser.By.ID, "touch-toggle").click()
+        self.assertFalse(self.driver.find_element(browser.By.ID, "touch-keys").is_displayed())
+
+    def test_pause_holds_the_picture_until_the_next_key(self):
+        self.browser.open("whirl640.html")
+        self.keys("x")
+        frames = lambda: self.browser.script("return Module.page.frames")  # noqa: E731
+        start = frames()
+        self.browser.wait_until(lambda: frames() > start + 10, "lines drawn")
+        self.keys(Keys.PAUSE)
+        self.assertIn("Paused", self.driver.find_element(browser.By.ID, "state").text)
+        # The machine stops at its next turn; then the browser draws many frames of its own.
+        self.browser.wait_until(lambda: self.browser.script("return Module.page.paused"), "the pause")
+        held = self.driver.execute_async_script(
+            "const done = arguments[0]; let left = 3; const step = () => left-- > 0 ? requestAnimationFrame(step) : done(Module.page.frames);"
+            "requestAnimationFrame(step);")
+        still = self.browser.canvas()
+        self.driver.execute_async_script(
+            "const done = arguments[0]; let left = 60; const step = () => left-- > 0 ? requestAnimationFrame(step) : done();"
+            "requestAnimationFrame(step);")
+        self.assertEqual((frames(), self.browser.canvas()), (held, still))
+        self.keys("z")  # goes on, and no further
+        self.browser.wait_until(lambda: frames() > held + 10, "the lines again")
+        self.keys("q")
+        self.browser.wait_until(self.browser.ended, "the end of whirl640")
+        self.assertEqual(tokens(self.browser.key_script()), ["x", "q"])
+
+    def sentence(self, page, words, *, starts):
+        """Opens `page` and waits for the message holding `words`; the page says nothing of its build."""
+        self.driver.get(page)
+        text = lambda: self.driver.find_element(browser.By.TAG_NAME, "body").text  # noqa: E731
+        self.browser.wait_until(lambda: words in text(), "the sentence with " + repr(words))
+        if starts:
+            self.browser.wait_until(lambda: self.browser.script("return Module.page.frames > 0"), "the program to run")
+        for jargon in ("ASSERTIONS", "Aborted", "wasm streaming", "instantiate"):
+            self.assertNotIn(jargon, text())
+        return text()
+
+    def test_each_failure_says_what_to_do_in_plain_words(self):
+        Server.wasm = "missing"
+        self.assertIn("make web-serve", self.sentence(self.site.url + "tilepad.html", "is not on the server", starts=False))
+        Server.wasm = "application/octet-stream"
+        self.assertIn("make web-serve", self.sentence(self.site.url + "tilepad.html", "rather than application/wasm", starts=True))
+        Server.wasm = "served"
+        self.assertIn("make web-serve", self.sentence("file://" + SITE + "/tilepad.html", "Opened as a file", starts=False))
+        self.sentence_with_script("delete window.WebAssembly;", "runs no WebAssembly", starts=False)
+
+    def test_a_refused_sound_leaves_the_keys_to_the_program(self):
+        self.sentence_with_script("window.AudioContext = function () { throw new Error('no audio device'); };", None, starts=True)
+        self.keys(Keys.ARROW_RIGHT, " ", Keys.ARROW_DOWN)
+        self.browser.wait_until(lambda: tokens(self.browser.key_script()) == ["{right}", "{space}", "{down}"], "the keys")
+        self.assertIn("runs silent", self.driver.find_element(browser.By.ID, "messages").text)
+
+    def sentence_with_script(self, code, words, *, starts):
+        """The page opened with `code` run first in it, as a browser lacking something would be."""
+        added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": code})
+        try:
+            if words:
+                self.sentence(self.site.url + "tilepad.html", words, starts=starts)
+            else:
+                self.browser.open("tilepad.html")
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+
+
+if __name__ == "__main__":
+    if not (os.access(browser.CHROMIUM, os.X_OK) and os.access(browser.CHROMEDRIVER, os.X_OK)):
+        print("SKIP: the browser tests need chromium and chromium-driver: tools/install-deps test installs them")
+        sys.exit(77)
+    if not SITE or not os.path.exists(os.path.join(SITE, "index.html")):
+        print("The site is not built in %s: run make web first" % SITE)
+        sys.exit(1)
+    unittest.main(verbosity=2)
