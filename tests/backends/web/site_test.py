@@ -238,7 +238,11 @@ class SiteTest(unittest.TestCase):
         self.browser.wait_until(lambda: self.browser.script("return document.fullscreenElement === null"), "F11 to leave it")
         widths = []
         for width, height in ((1400, 1000), (700, 600), (2000, 1400)):
+            inner = "return [innerWidth, innerHeight]"
+            before, resized = self.browser.script(inner), self.browser.driver.get_window_size() != {"width": width, "height": height}
             self.browser.driver.set_window_size(width, height)
+            if resized:  # the page learns of the new size a while later; until then the old layout fits the old one
+                self.browser.wait_until(lambda: self.browser.script(inner) != before, "the page resized to %dx%d" % (width, height))
 
             def laid_out():  # the largest 4:3 that fits: the page's width, or its height under the screen's top
                 # but the controls' 96 CSS pixels; one canvas pixel a device pixel
