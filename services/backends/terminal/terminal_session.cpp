@@ -29,6 +29,7 @@ struct TerminalState {
     bool taken = false;        // a session exists
     bool wanted = false;       // the program wants the terminal raw: taken again on every resume
     bool raw = false;          // the terminal is in the program's hands
+    bool original_known = false;  // `original` holds the settings the program found
     bool hold_wanted = false;  // standard error is to be held while raw
     termios original{};
     int real_error_fd = -1;  // a copy of standard error as the program found it, or -1
@@ -88,18 +89,27 @@ void stop_holding() {
     [[maybe_unused]] const int ignored = ::ftruncate(state.held_error_fd, 0);
 }
 
-// Puts the terminal in raw mode and hides the cursor. The settings to give back are noted
-// only when the program does not hold the terminal already: after SIGSTOP the terminal may
-// still be raw, and raw settings must never become the ones given back.
+// Sets the terminal's settings, again when a signal interrupts the call.
+void set_settings(const termios& settings) {
+    while (::tcsetattr(0, TCSANOW, &settings) != 0 && errno == EINTR) {
+    }
+}
+
+// Puts the terminal in raw mode and hides the cursor. The settings to give back are the ones
+// the program found at its start: after a stop the terminal may hold anything (still raw after
+// SIGSTOP, or a job's settings a shell put back), and those must never become the ones given back.
 void enter_raw() {
-    if (!state.raw && ::tcgetattr(0, &state.original) != 0) return;
+    if (!state.original_known) {
+        if (::tcgetattr(0, &state.original) != 0) return;
+        state.original_known = true;
+    }
     termios raw = state.original;
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl+C, Ctrl+Z signal
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     state.raw = true;
-    ::tcsetattr(0, TCSANOW, &raw);
+    set_settings(raw);
     write_fully(1, hide_cursor);
     if (state.hold_wanted) start_holding();
 }
@@ -108,7 +118,7 @@ void leave_raw(std::string_view last_words) {
     if (!state.raw) return;
     write_fully(1, last_words);
     write_fully(1, show_cursor);
-    ::tcsetattr(0, TCSANOW, &state.original);
+    set_settings(state.original);
     state.raw = false;
     stop_holding();
 }
@@ -123,20 +133,31 @@ void on_ending_signal(int signal_number) {
 }
 
 // Ctrl+Z: the terminal given back, then the stop itself; on_resume takes the terminal again.
+// A shell may take the terminal back before this runs (it does as soon as a wrapper started
+// in the same job has stopped): the program is then in the background, where writing to the
+// terminal or setting it raises SIGTTOU and would stop the program half-way, with the terminal
+// still raw. SIGTTOU is blocked in the handler (its mask), which lets both through. SIGCONT is
+// blocked too: a `fg` that comes before the stop must not be lost, so the program stops only
+// when none has come, and the pending SIGCONT takes the terminal again once this returns.
 void on_suspend(int) {
     const int saved_errno = errno;
     if (state.raw) take_picture_off();
     leave_raw(below_the_screen);
-    struct sigaction stop{};
-    stop.sa_handler = SIG_DFL;
-    struct sigaction ours{};
-    ::sigaction(SIGTSTP, &stop, &ours);
-    sigset_t suspend_only;
-    sigemptyset(&suspend_only);
-    sigaddset(&suspend_only, SIGTSTP);
-    ::raise(SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &suspend_only, nullptr);  // stops here until the shell resumes us
-    ::sigaction(SIGTSTP, &ours, nullptr);
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    if (!sigismember(&pending, SIGCONT)) {
+        struct sigaction stop{};
+        stop.sa_handler = SIG_DFL;
+        struct sigaction ours{};
+        ::sigaction(SIGTSTP, &stop, &ours);
+        sigset_t suspend_only;
+        sigemptyset(&suspend_only);
+        sigaddset(&suspend_only, SIGTSTP);
+        ::raise(SIGTSTP);  // pending while blocked: a SIGCONT from now on discards it
+        ::sigprocmask(SIG_UNBLOCK, &suspend_only, nullptr);  // stops here until the shell resumes us
+        ::sigaction(SIGTSTP, &ours, nullptr);
+    }
     errno = saved_errno;
 }
 
@@ -166,15 +187,19 @@ void install_handlers() {
     ending.sa_handler = on_ending_signal;
     ending.sa_flags = SA_RESETHAND;
     sigemptyset(&ending.sa_mask);
+    sigaddset(&ending.sa_mask, SIGTTOU);  // the terminal is given back even from the background
     for (const int signal_number : ending_signals) handle(signal_number, ending);
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) handle(signal_number, ending);
     struct sigaction suspend{};
     suspend.sa_handler = on_suspend;
     sigemptyset(&suspend.sa_mask);
+    sigaddset(&suspend.sa_mask, SIGTTOU);
+    sigaddset(&suspend.sa_mask, SIGCONT);
     ::sigaction(SIGTSTP, &suspend, &previous_suspend);
     struct sigaction resume{};
     resume.sa_handler = on_resume;
     sigemptyset(&resume.sa_mask);
+    sigaddset(&resume.sa_mask, SIGTSTP);  // a Ctrl+Z meanwhile comes once the terminal is taken
     ::sigaction(SIGCONT, &resume, &previous_resume);
     struct sigaction resize{};
     resize.sa_handler = on_resize;
