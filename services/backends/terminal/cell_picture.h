@@ -29,6 +29,8 @@ public:
     // Where the terminal's cursor goes for line input (the top left of the cursor's text cell).
     CellPosition cursor_cell(CellPosition text_cell) const;
     void forget() { known_ = false; }
+    // The terminal rows the last paint covers, from the top.
+    int rows_covered() const { return text_rows * factor_; }
 
 private:
     struct Shown {

@@ -31,7 +31,7 @@ void append_run(std::string& out, char sixel, int count) {
 std::string sixel_image(const ScaledPicture& picture, const PixelRect& part) {
     std::string out = "\x1bP9;1;0q\"1;1;" + std::to_string(part.width) + ";" + std::to_string(part.height);
     std::array<bool, 4> used{};
-    for (int y = part.y; y < part.y + part.height; y += picture.scale.y)
+    for (int y = part.y; y < part.y + part.height; ++y)
         for (int x = part.x; x < part.x + part.width; x += picture.scale.x) used[picture.colour_at(x, y) & 3] = true;
     for (int colour = 0; colour < 4; ++colour) {
         if (!used[colour]) continue;

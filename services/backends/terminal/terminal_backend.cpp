@@ -98,6 +98,7 @@ public:
             if (screen.mode == 0) {
                 session_.write(picture_->leave());
                 session_.set_picture_removal("");
+                session_.set_bottom_row(text_rows);
             }
             frames_.set_refresh_rate(screen.mode == 0 ? 0 : graphics_frames_per_second);
             forget_terminal();
@@ -139,7 +140,7 @@ private:
             paint(true);
             session_.restore(cursor_to(screen_.cursor));
         } else {
-            session_.restore((picture_ ? picture_->leave() : std::string()) + std::string(below_the_screen));
+            session_.restore((picture_ ? picture_->leave() : std::string()) + session_.cursor_below());
         }
         frames_.write_stats({{"bytes", std::to_string(bytes_written_)},
                              {"terminal_graphics", picture_ ? std::string(picture_->way()) : "window"}});
@@ -219,6 +220,7 @@ private:
             out += picture_->paint(screen_, size_.columns > 0 ? size_.columns : max_columns, size_.rows > 0 ? size_.rows : text_rows);
             cursor = picture_->cursor(screen_);
             session_.set_picture_removal(picture_->removal());
+            session_.set_bottom_row(picture_->bottom_row());
         }
         cursor_shown_ = cursor.has_value();
         if (cursor_shown_) out += cursor_to(*cursor) + std::string(show_cursor);

@@ -30,6 +30,10 @@ public:
     // The bytes that would take the painted picture off the terminal at any moment, empty where
     // it is part of the text (sixel, cells) and goes as the text does.
     std::string_view removal() const { return painted_with_ == TerminalGraphics::kitty ? KittyImages::delete_all : ""; }
+    // The last terminal row (from 1) the last paint covers.
+    int bottom_row() const {
+        return painted_with_ == TerminalGraphics::cells ? cells_.rows_covered() : pixels_.rows_covered();
+    }
     // The way the last paint used: "sixel", "kitty" or "cells".
     std::string_view way() const { return graphics_name(painted_with_); }
 

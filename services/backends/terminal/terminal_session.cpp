@@ -45,8 +45,12 @@ char picture_removal[64];
 volatile std::sig_atomic_t picture_removal_size = 0;
 volatile std::sig_atomic_t resized = 0;
 
-// Where the cursor goes when a signal ends or suspends the program: below the text screen.
+// Where the cursor goes when a signal ends or suspends the program: below the text screen, or
+// below a picture that reaches further (TerminalSession::set_bottom_row); the size is 0 while
+// the bytes change, and then the text screen's is used.
 constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
+char below_the_output[24];
+volatile std::sig_atomic_t below_the_output_size = 0;
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 
@@ -126,9 +130,14 @@ void leave_raw(std::string_view last_words) {
 // What a signal writes before it gives the terminal back: no picture stays over the shell's text.
 void take_picture_off() { write_fully(1, std::string_view(picture_removal, static_cast<std::size_t>(picture_removal_size))); }
 
+std::string_view cursor_below_the_output() {
+    const std::size_t size = static_cast<std::size_t>(below_the_output_size);
+    return size > 0 ? std::string_view(below_the_output, size) : below_the_screen;
+}
+
 void on_ending_signal(int signal_number) {
     if (state.raw) take_picture_off();
-    leave_raw(below_the_screen);
+    leave_raw(cursor_below_the_output());
     ::raise(signal_number);  // the handler was reset: the signal ends the program once this returns
 }
 
@@ -142,7 +151,7 @@ void on_ending_signal(int signal_number) {
 void on_suspend(int) {
     const int saved_errno = errno;
     if (state.raw) take_picture_off();
-    leave_raw(below_the_screen);
+    leave_raw(cursor_below_the_output());
     sigset_t pending;
     sigemptyset(&pending);
     ::sigpending(&pending);
@@ -239,6 +248,7 @@ TerminalSession::TerminalSession(std::string_view program_name) {
     state.taken = true;
     resumed = 0;
     resized = 0;
+    below_the_output_size = 0;
     prepare_holding();
     state.wanted = true;
     install_handlers();
@@ -246,7 +256,7 @@ TerminalSession::TerminalSession(std::string_view program_name) {
 }
 
 TerminalSession::~TerminalSession() {
-    restore(below_the_screen);
+    restore(cursor_below_the_output());
     remove_handlers();
     if (state.real_error_fd >= 0) ::close(state.real_error_fd);
     if (state.held_error_fd >= 0) ::close(state.held_error_fd);
@@ -288,6 +298,16 @@ void TerminalSession::set_picture_removal(std::string_view bytes) {
     std::memcpy(picture_removal, bytes.data(), bytes.size());
     picture_removal_size = static_cast<std::sig_atomic_t>(bytes.size());
 }
+
+void TerminalSession::set_bottom_row(int row) {
+    const std::string bytes = "\x1b[" + std::to_string(std::max(row, 25)) + ";1H\r\n";
+    below_the_output_size = 0;
+    if (bytes.size() > sizeof below_the_output) return;
+    std::memcpy(below_the_output, bytes.data(), bytes.size());
+    below_the_output_size = static_cast<std::sig_atomic_t>(bytes.size());
+}
+
+std::string TerminalSession::cursor_below() const { return std::string(cursor_below_the_output()); }
 
 void TerminalSession::restore(std::string_view last_words) {
     state.wanted = false;

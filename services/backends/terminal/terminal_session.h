@@ -6,6 +6,7 @@
 // again and redraws the screen. SIGKILL cannot be caught and leaves the terminal raw.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quillwork {
@@ -43,6 +44,13 @@ public:
     // text), written first when a signal ends or suspends the program; empty when none is on.
     // At most 64 bytes.
     void set_picture_removal(std::string_view bytes);
+
+    // The last terminal row (from 1) the program's output covers: a signal that ends or
+    // suspends the program leaves the cursor below it (below the text screen's 25 rows at the
+    // least), so the shell's prompt never lands inside a picture.
+    void set_bottom_row(int row);
+    // The bytes that put the cursor at the start of the line below that row.
+    std::string cursor_below() const;
 
     // Gives the terminal back: writes `last_words` (where the cursor ends), shows the cursor,
     // restores the settings the program started with and lets held messages out. Later

@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "program_run.h"
+#include "picture_rows.h"
 #include "pty_terminal.h"
 #include "terminal_model.h"
 
@@ -136,11 +137,12 @@ void type_in_step(PtyTerminal& terminal, const std::filesystem::path& directory,
     ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the frame after the last key never ends";
 }
 
-TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixels) {
+TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixelsAt4By3) {
     TemporaryDirectory directory;
     const auto reference = run_headless("tilepad", "{right}{right}{down}+{right}{tab}{down}{down}{wait 1}");
+    constexpr int tall_rows = 31;  // 800×496 pixels: room for 640×480 with a row kept free at the bottom
     PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "kitty"}}),
-                         directory.path(), columns, rows, columns * cell_width, rows * cell_height);
+                         directory.path(), columns, tall_rows, columns * cell_width, tall_rows * cell_height);
     ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1b_Ga=T") != std::string::npos; }));
     ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the first picture never ends";
     const std::size_t first_picture = terminal.output().size();
@@ -149,22 +151,19 @@ TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixels) {
     const std::size_t one_step = terminal.output().size() - first_picture;
     type_in_step(terminal, directory.path(), {"\x1b[C", "\x1b[B", "+", "\x1b[C", "\t", "\x1b[B", "\x1b[B"}, shots);
 
-    TerminalModel model(columns, rows, cell_width, cell_height);
+    TerminalModel model(columns, tall_rows, cell_width, cell_height);
     model.feed(terminal.output());
     EXPECT_EQ(model.fault(), "");
-    // 640×200 in 800×464 pixels (a row kept free at the bottom): whole factors 1 across, 2 down.
+    int width = 0, height = 0;
+    while (model.picture_pixel(width, 0) != -1) ++width;
+    while (model.picture_pixel(0, height) != -1) ++height;
+    EXPECT_EQ(width, 640) << "one terminal pixel across for each of the screen's";
+    EXPECT_NEAR(static_cast<double>(width) / height, 4.0 / 3.0, 4.0 / 3.0 * 0.02) << width << "×" << height;
     const Dump& expected = reference.screen;
-    int wrong = 0;
-    std::string first_wrong;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const long wanted = expected.pixel(x, y / 2) ? 0xFFFFFF : 0x000000;
-            if (model.picture_pixel(x, y) != wanted && ++wrong == 1)
-                first_wrong = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    EXPECT_EQ(wrong, 0) << "pixels differ from the scripted machine's, first at " << first_wrong;
-    EXPECT_EQ(model.picture_pixel(640, 0), -1) << "the picture is 640 terminal pixels wide";
-    EXPECT_EQ(model.picture_pixel(0, 400), -1) << "and 400 high";
+    const auto [wrong, first_wrong] = rows_off_their_share(
+        640, 1, height, [&](int x, int y) { return model.picture_pixel(x, y); },
+        [&](int x, int row) { return expected.pixel(x, row) ? 0xFFFFFFL : 0L; });
+    EXPECT_EQ(wrong, 0) << "rows differ from the scripted machine's, first at " << first_wrong;
     EXPECT_EQ(model.hidden_images(), 0) << "images no cell shows any more are deleted (of " << model.images() << ")";
     EXPECT_LT(one_step * 10, first_picture) << "a cursor step sends its changed cells, not the picture: " << one_step
                                             << " bytes against " << first_picture;
