@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
-#include "program_run.h"
 #include "picture_rows.h"
+#include "program_run.h"
 #include "pty_terminal.h"
 #include "terminal_model.h"
 
@@ -210,6 +212,52 @@ INSTANTIATE_TEST_SUITE_P(Ways, PictureAtSignal,
                                            SignalCase{"sixel", "\x1bP", std::nullopt},
                                            SignalCase{"cells", "\u2580", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.graphics); });
+
+}  // namespace
+}  // namespace quillwork::testing
+
+namespace quillwork::testing {
+namespace {
+
+// A sixel picture is text to the terminal: a signal that ends or suspends the program leaves the
+// cursor on the line below it, not below the text screen's 25 rows inside a taller picture
+// (640×480 here: 30 rows of 16 pixels), so the shell's prompt never lands in it.
+class SixelPictureAtSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(SixelPictureAtSignal, LeavesTheCursorBelowThePicture) {
+    constexpr int tall_rows = 40;
+    TemporaryDirectory directory;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "sixel"}}),
+                         directory.path(), columns, tall_rows, columns * cell_width, tall_rows * cell_height);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1bP9;1;0q") != std::string::npos; }));
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the picture is never painted whole";
+    const std::string& painted = terminal.output();
+    const std::size_t raster = painted.find("\x1bP9;1;0q\"1;1;");
+    ASSERT_NE(raster, std::string::npos);
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(painted.c_str() + raster + 13, "%d;%d", &width, &height), 2);
+    const int bottom_row = (height + cell_height - 1) / cell_height;  // the first picture is all of it, at row 1
+    ASSERT_GT(bottom_row, 25) << "the picture reaches past the text screen";
+
+    const std::size_t before = painted.size();
+    terminal.signal(GetParam());
+    ASSERT_TRUE(terminal.read_until([&](const std::string& out) { return out.find("\x1b[?25h", before) != std::string::npos; }))
+        << "the terminal was not given back";
+    const std::string last_words = terminal.output().substr(before);
+    const std::size_t shown = last_words.find("\x1b[?25h");
+    const std::size_t move = shown > 0 ? last_words.rfind("\x1b[", shown - 1) : std::string::npos;
+    ASSERT_NE(move, std::string::npos) << "no cursor move before the cursor shows";
+    int row = 0, moved = 0;
+    ASSERT_EQ(std::sscanf(last_words.c_str() + move, "\x1b[%d;1H%n", &row, &moved), 1) << "no cursor move before the cursor shows";
+    EXPECT_GE(row, bottom_row) << "the cursor is left inside the picture";
+    EXPECT_NE(last_words.substr(move + static_cast<std::size_t>(moved), shown - move - moved).find('\n'), std::string::npos)
+        << "and goes on to the line below";
+    if (GetParam() == SIGTSTP) terminal.signal(SIGTERM);  // not stopped: the test's terminal has no job control
+    EXPECT_TRUE(terminal.wait_for_exit().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SixelPictureAtSignal, ::testing::Values(SIGTERM, SIGINT, SIGTSTP),
+                         [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
 
 }  // namespace
 }  // namespace quillwork::testing
