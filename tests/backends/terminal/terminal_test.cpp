@@ -207,6 +207,22 @@ TEST_F(Terminal, WithNoDesktopAGraphicsModeIsDrawnOnTheTerminalInCharacterCells)
     expect_terminal_as_it_was(*pane);
 }
 
+// tmux takes an APC string such as the kitty graphics query for a title: inside it the program
+// asks the terminal only what tmux passes, and the pane keeps its title through a start and an end.
+TEST_F(Terminal, InsideTmuxThePanesTitleStaysAsItWas) {
+    const std::string command = "printf '\\033]2;quillwork-title\\033\\\\'; env QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy "
+                                "DISPLAY=:77 WAYLAND_DISPLAY= SDL_VIDEODRIVER= " + shell_quoted(probe) +
+                                "; echo $? > status; touch after; exec sleep 600";
+    TmuxPane pane(command, 100, 30, directory.path());
+    ASSERT_TRUE(shows(pane, "PROBE")) << pane.shown();
+    pane.send_keys("G");  // the graphics screen, drawn in what the terminal was found to show
+    ASSERT_TRUE(eventually([&] { return pane.flat().find("MODE 2") != std::string::npos; })) << pane.shown();
+    EXPECT_EQ(pane.title(), "quillwork-title");
+    pane.send_keys("Q");
+    EXPECT_EQ(status(), 0) << pane.shown();
+    EXPECT_EQ(pane.title(), "quillwork-title");
+}
+
 // The characters of a pane's row from `column` (from 1), `length` of them.
 std::u32string cells_of(const std::string& row, int column, int length) {
     std::u32string characters = decode_utf8(row);
