@@ -31,6 +31,8 @@ public:
     void forget() { known_ = false; }
     // The terminal rows the last paint covers, from the top.
     int rows_covered() const { return text_rows * factor_; }
+    // The terminal's row `row` (from 1) was written over: the next paint rewrites it whole.
+    void forget_row(int row);
 
 private:
     struct Shown {

@@ -57,8 +57,8 @@ bool PixelPicture::lay_out(const Screen& screen, PixelSize cell, int columns, in
     return true;
 }
 
-std::vector<PixelRect> PixelPicture::changes(const Screen& screen) {
-    const Frame& frame = composer_.compose(screen, RealClock::now());
+std::vector<PixelRect> PixelPicture::changes(const Screen& screen, std::string_view notice) {
+    const Frame& frame = composer_.compose(screen, RealClock::now(), notice);
     const ScaledPicture picture{frame, scale_};
     std::vector<std::uint8_t> dirty(static_cast<std::size_t>(columns_) * rows_, known_ ? 0 : 1);
     const int sx = scale_.x;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "screen_state.h"
@@ -53,7 +54,8 @@ public:
     bool lay_out(const Screen& screen, PixelSize cell, int columns, int rows, PixelSize limit);
     // The cells that differ from the last paint (all of them after forget() or a new layout),
     // merged into rectangles; the picture then counts as painted.
-    std::vector<PixelRect> changes(const Screen& screen);
+    // `notice` (empty: none) is laid over the picture as in the window.
+    std::vector<PixelRect> changes(const Screen& screen, std::string_view notice = {});
     void forget() { known_ = false; }
     // The terminal rows the laid-out picture covers, from the top.
     int rows_covered() const { return rows_; }

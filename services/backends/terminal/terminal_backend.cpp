@@ -192,6 +192,7 @@ private:
         if (picture_) picture_->forget();
         terminal_known_ = false;
         painted_cursor_.reset();
+        painted_notice_.clear();
         cursor_shown_ = false;
     }
 
@@ -204,8 +205,13 @@ private:
 
     bool needs_paint() const {
         return !window_ && !too_small_ &&
-               (!terminal_known_ || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_);
+               (!terminal_known_ || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_ ||
+                notice_now() != painted_notice_);
     }
+
+    // The notice F12 or F9 gave, shown on the terminal as in the window while it lasts; none
+    // once the program ends, so none stays on the terminal.
+    std::string_view notice_now() const { return finished_ ? std::string_view() : inbox_.notice().shown(RealClock::now()); }
 
     // The screen, and the terminal's cursor at the line-input position while line input waits.
     void paint(bool even_if_not_due) {
@@ -214,14 +220,25 @@ private:
         std::string out;
         if (cursor_shown_) out += hide_cursor;
         std::optional<CellPosition> cursor = screen_.input_cursor;
+        const std::string notice(notice_now());
+        const bool notice_gone = !painted_notice_.empty() && notice != painted_notice_;
+        bool notice_as_text = true;
+        int bottom_row = text_rows;
         if (screen_.mode == 0) {
+            if (notice_gone) painter_.forget_row(text_rows);
             out += painter_.paint(screen_);
         } else {
-            out += picture_->paint(screen_, size_.columns > 0 ? size_.columns : max_columns, size_.rows > 0 ? size_.rows : text_rows);
+            if (notice_gone) picture_->forget_bottom_row();
+            out += picture_->paint(screen_, size_.columns > 0 ? size_.columns : max_columns, size_.rows > 0 ? size_.rows : text_rows,
+                                   notice);
             cursor = picture_->cursor(screen_);
+            notice_as_text = !picture_->shows_notice();
+            bottom_row = picture_->bottom_row();
             session_.set_picture_removal(picture_->removal());
-            session_.set_bottom_row(picture_->bottom_row());
+            session_.set_bottom_row(bottom_row);
         }
+        if (notice_as_text && !notice.empty()) out += notice_over_row(bottom_row, notice);
+        painted_notice_ = notice;
         cursor_shown_ = cursor.has_value();
         if (cursor_shown_) out += cursor_to(*cursor) + std::string(show_cursor);
         session_.write(out);
@@ -247,6 +264,7 @@ private:
         auto wake = RealClock::time_point::max();
         if (window_) wake = window_->next_present(screen_);
         if (needs_paint()) wake = std::max(RealClock::now(), frames_.next_frame());
+        if (!window_) wake = std::min(wake, inbox_.notice().next_change(RealClock::now()));  // its end is painted too
         if (decoder_.waiting()) wake = std::min(wake, last_byte_ + lone_escape_wait);
         return wake;
     }
@@ -289,6 +307,7 @@ private:
     bool finished_ = false;
     std::uint64_t painted_version_ = 0;
     std::optional<CellPosition> painted_cursor_;
+    std::string painted_notice_;  // the notice the terminal shows, empty: none
     bool cursor_shown_ = false;
     KeyWaits waits_{inbox_, screen_, *this};
 };

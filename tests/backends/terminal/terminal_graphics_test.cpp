@@ -153,15 +153,23 @@ TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixelsAt4By3) {
     const std::size_t one_step = terminal.output().size() - first_picture;
     type_in_step(terminal, directory.path(), {"\x1b[C", "\x1b[B", "+", "\x1b[C", "\t", "\x1b[B", "\x1b[B"}, shots);
 
+    // The last F12's notice lies over the picture's bottom left for a few seconds: wait until it is gone.
+    const Dump& expected = reference.screen;
     TerminalModel model(columns, tall_rows, cell_width, cell_height);
-    model.feed(terminal.output());
+    std::size_t fed = 0;
+    ASSERT_TRUE(terminal.read_until([&](const std::string& out) {
+        model.feed(out.substr(fed));
+        fed = out.size();
+        return model.picture_pixel(1, 479) == (expected.pixel(1, 199) ? 0xFFFFFF : 0);
+    })) << "the notice never goes";
+    ASSERT_TRUE(terminal.read_until_quiet(300ms));
+    model.feed(terminal.output().substr(fed));
     EXPECT_EQ(model.fault(), "");
     int width = 0, height = 0;
     while (model.picture_pixel(width, 0) != -1) ++width;
     while (model.picture_pixel(0, height) != -1) ++height;
     EXPECT_EQ(width, 640) << "one terminal pixel across for each of the screen's";
     EXPECT_NEAR(static_cast<double>(width) / height, 4.0 / 3.0, 4.0 / 3.0 * 0.02) << width << "×" << height;
-    const Dump& expected = reference.screen;
     const auto [wrong, first_wrong] = rows_off_their_share(
         640, 1, height, [&](int x, int y) { return model.picture_pixel(x, y); },
         [&](int x, int row) { return expected.pixel(x, row) ? 0xFFFFFFL : 0L; });
@@ -169,6 +177,36 @@ TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixelsAt4By3) {
     EXPECT_EQ(model.hidden_images(), 0) << "images no cell shows any more are deleted (of " << model.images() << ")";
     EXPECT_LT(one_step * 10, first_picture) << "a cursor step sends its changed cells, not the picture: " << one_step
                                             << " bytes against " << first_picture;
+    terminal.type("q");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+}
+
+// F12's notice is drawn into the terminal's picture as the window draws it (a bar along the
+// picture's bottom left, in the notice's blue), while the program runs, and goes after it.
+TEST(KittyGraphics, F12sNoticeIsDrawnIntoThePictureAndGoes) {
+    TemporaryDirectory directory;
+    constexpr int tall_rows = 31;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "kitty"}}),
+                         directory.path(), columns, tall_rows, columns * cell_width, tall_rows * cell_height);
+    TerminalModel model(columns, tall_rows, cell_width, cell_height);
+    std::size_t fed = 0;
+    const auto bar_pixel = [&](const std::string& out) {
+        model.feed(out.substr(fed));
+        fed = out.size();
+        return model.picture_pixel(1, 479);  // the picture's bottom left: in the bar's margin
+    };
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1b_Ga=T") != std::string::npos; }));
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the first picture never ends";
+    const long before = bar_pixel(terminal.output());
+    ASSERT_NE(before, -1) << "the picture reaches row 479";
+    constexpr long notice_blue = 0x0000AA;
+    terminal.type(f12);
+    EXPECT_TRUE(terminal.read_until([&](const std::string& out) { return bar_pixel(out) == notice_blue; }))
+        << "no notice in the picture";
+    EXPECT_TRUE(std::filesystem::exists(directory.path() / "tilepad-001.png"));
+    EXPECT_TRUE(terminal.read_until([&](const std::string& out) { return bar_pixel(out) == before; }))
+        << "the notice stays in the picture";
+    EXPECT_EQ(model.fault(), "");
     terminal.type("q");
     EXPECT_EQ(terminal.wait_for_exit(), 0);
 }

@@ -211,7 +211,7 @@ TEST_F(Terminal, WithNoDesktopAGraphicsModeIsDrawnOnTheTerminalInCharacterCells)
 // asks the terminal only what tmux passes, and the pane keeps its title through a start and an end.
 TEST_F(Terminal, InsideTmuxThePanesTitleStaysAsItWas) {
     const std::string command = "printf '\\033]2;quillwork-title\\033\\\\'; env QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy "
-                                "DISPLAY=:77 WAYLAND_DISPLAY= SDL_VIDEODRIVER= " + shell_quoted(probe) +
+                                "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= " + shell_quoted(probe) +
                                 "; echo $? > status; touch after; exec sleep 600";
     TmuxPane pane(command, 100, 30, directory.path());
     ASSERT_TRUE(shows(pane, "PROBE")) << pane.shown();
@@ -222,6 +222,41 @@ TEST_F(Terminal, InsideTmuxThePanesTitleStaysAsItWas) {
     EXPECT_EQ(status(), 0) << pane.shown();
     EXPECT_EQ(pane.title(), "quillwork-title");
 }
+
+// F12's notice shows on the terminal while the program runs, over the bottom row as the window
+// shows it over the picture's bottom, in the text screen and in a graphics screen in character
+// cells alike; it goes after its few seconds, the row drawn again, and never stays after the end.
+class TerminalNotice : public Terminal, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalNotice, F12sNoticeShowsWhileTheProgramRunsAndGoes) {
+    auto pane = run_in_pane(probe, 100, 30, "QUILLWORK_DISPLAY= DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=");
+    ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
+    const std::string mode_keys = GetParam();
+    if (!mode_keys.empty()) {
+        pane->send_keys(mode_keys);
+        ASSERT_TRUE(shows(*pane, "MODE 2")) << pane->shown();
+    }
+    const auto bottom_row = [&] {
+        const auto rows = pane->rows();
+        return rows.size() >= 25 ? rows[24] : std::string();
+    };
+    const std::string before = bottom_row();
+    pane->send_keys("F12");
+    EXPECT_TRUE(eventually([&] { return bottom_row().find("saved as probe-001.png") != std::string::npos; }))
+        << "no notice on row 25:\n" << pane->shown();
+    EXPECT_TRUE(std::filesystem::exists(directory / "probe-001.png"));
+    EXPECT_TRUE(eventually([&] { return bottom_row() == before; })) << "the notice stays:\n" << pane->shown();
+    pane->send_keys("F12");
+    ASSERT_TRUE(eventually([&] { return bottom_row().find("probe-002.png") != std::string::npos; })) << pane->shown();
+    pane->send_keys("Q");
+    EXPECT_EQ(status(), 0) << pane->shown();
+    // The message on standard error names the file by its whole path; the notice by its name.
+    EXPECT_TRUE(eventually([&] { return pane->flat().find("probe: screenshot saved as /") != std::string::npos; })) << pane->shown();
+    EXPECT_EQ(pane->flat().find("saved as probe-002.png"), std::string::npos) << "the notice stayed:\n" << pane->shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TerminalNotice, ::testing::Values("", "G"),
+                         [](const auto& info) { return std::string(*info.param ? "CharacterCells" : "TextScreen"); });
 
 // The characters of a pane's row from `column` (from 1), `length` of them.
 std::u32string cells_of(const std::string& row, int column, int length) {
