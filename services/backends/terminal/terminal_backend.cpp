@@ -60,7 +60,9 @@ public:
           size_(TerminalSession::size()),
           recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate, &inbox_.notice()}) {
         session_.hold_error_output(true);
+        session_.set_signal_stats(frames_.stats_path(), frames_.started());
         inbox_.use_recording(recording_);
+        update_signal_stats();
         if (graphics_in_window_) return;
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
         records_on_f9_ = abilities.graphics != TerminalGraphics::cells;
@@ -69,6 +71,7 @@ public:
         decoder_.feed(abilities.typed, keys);
         last_byte_ = RealClock::now();
         take_keys(keys);
+        update_signal_stats();
     }
 
     ~TerminalBackend() override { finish(); }  // dropped before its end was told: the terminal still comes back
@@ -142,8 +145,21 @@ private:
         } else {
             session_.restore((picture_ ? picture_->leave() : std::string()) + session_.cursor_below());
         }
-        frames_.write_stats({{"bytes", std::to_string(bytes_written_)},
-                             {"terminal_graphics", picture_ ? std::string(picture_->way()) : "window"}});
+        frames_.write_stats(more_stats());
+    }
+
+    // The statistics' lines after the frames': the bytes written and the way the graphics showed.
+    std::vector<std::pair<std::string, std::string>> more_stats() const {
+        return {{"bytes", std::to_string(bytes_written_)}, {"terminal_graphics", picture_ ? std::string(picture_->way()) : "window"}};
+    }
+
+    // What a signal that ends the program writes as the statistics, kept up with each frame.
+    void update_signal_stats() {
+        if (frames_.stats_path().empty()) return;
+        signal_stats_frames_ = frames_.frames();
+        std::string lines;
+        for (const auto& [name, value] : more_stats()) lines += name + " " + value + "\n";
+        session_.update_signal_stats(signal_stats_frames_, lines);
     }
 
     void read_terminal() {
@@ -197,10 +213,12 @@ private:
     }
 
     void present(const Screen& screen) {
-        if (window_)
-            window_->present_if_due(screen);
-        else
+        if (!window_) {
             paint(false);
+            return;
+        }
+        window_->present_if_due(screen);
+        if (frames_.frames() != signal_stats_frames_) update_signal_stats();
     }
 
     bool needs_paint() const {
@@ -247,6 +265,7 @@ private:
         frames_.presented(now);
         painted_version_ = screen_.version;
         painted_cursor_ = screen_.input_cursor;
+        update_signal_stats();
     }
 
     // The waits' steps: input from the terminal, and from the window while the graphics screen
@@ -308,6 +327,7 @@ private:
     std::uint64_t painted_version_ = 0;
     std::optional<CellPosition> painted_cursor_;
     std::string painted_notice_;  // the notice the terminal shows, empty: none
+    std::uint64_t signal_stats_frames_ = 0;  // the frames update_signal_stats last told
     bool cursor_shown_ = false;
     KeyWaits waits_{inbox_, screen_, *this};
 };

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "backend.h"
+#include "shared/frame_stats.h"
 #include "write_fully.h"
 
 namespace quillwork {
@@ -44,6 +46,13 @@ volatile std::sig_atomic_t resumed = 0;
 char picture_removal[64];
 volatile std::sig_atomic_t picture_removal_size = 0;
 volatile std::sig_atomic_t resized = 0;
+// TerminalSession::set_signal_stats's and update_signal_stats's, for on_ending_signal.
+char stats_path[4096];
+volatile std::sig_atomic_t stats_path_size = 0;
+RealClock::time_point stats_started;
+std::atomic<std::uint64_t> stats_frames{0};
+char stats_more[128];
+volatile std::sig_atomic_t stats_more_size = 0;  // 0 while the lines change
 
 // Where the cursor goes when a signal ends or suspends the program: below the text screen, or
 // below a picture that reaches further (TerminalSession::set_bottom_row); the size is 0 while
@@ -135,9 +144,22 @@ std::string_view cursor_below_the_output() {
     return size > 0 ? std::string_view(below_the_output, size) : below_the_screen;
 }
 
+// The frame statistics as the end writes them, with only async-signal-safe calls.
+void write_signal_stats() {
+    if (stats_path_size == 0) return;
+    const int fd = ::open(stats_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    char first_lines[frame_stats_size];
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(RealClock::now() - stats_started).count();
+    write_fully(fd, std::string_view(first_lines, frame_stats_text(first_lines, stats_frames.load(), nanoseconds)));
+    write_fully(fd, std::string_view(stats_more, static_cast<std::size_t>(stats_more_size)));
+    ::close(fd);
+}
+
 void on_ending_signal(int signal_number) {
     if (state.raw) take_picture_off();
     leave_raw(cursor_below_the_output());
+    write_signal_stats();
     ::raise(signal_number);  // the handler was reset: the signal ends the program once this returns
 }
 
@@ -249,6 +271,8 @@ TerminalSession::TerminalSession(std::string_view program_name) {
     resumed = 0;
     resized = 0;
     below_the_output_size = 0;
+    stats_path_size = 0;
+    stats_more_size = 0;
     prepare_holding();
     state.wanted = true;
     install_handlers();
@@ -297,6 +321,22 @@ void TerminalSession::set_picture_removal(std::string_view bytes) {
     if (bytes.size() > sizeof picture_removal) return;
     std::memcpy(picture_removal, bytes.data(), bytes.size());
     picture_removal_size = static_cast<std::sig_atomic_t>(bytes.size());
+}
+
+void TerminalSession::set_signal_stats(const std::string& path, RealClock::time_point started) {
+    stats_path_size = 0;
+    if (path.empty() || path.size() >= sizeof stats_path) return;
+    std::memcpy(stats_path, path.c_str(), path.size() + 1);
+    stats_started = started;
+    stats_path_size = static_cast<std::sig_atomic_t>(path.size());
+}
+
+void TerminalSession::update_signal_stats(std::uint64_t frames, std::string_view more_lines) {
+    stats_frames = frames;
+    stats_more_size = 0;
+    if (more_lines.size() > sizeof stats_more) return;
+    std::memcpy(stats_more, more_lines.data(), more_lines.size());
+    stats_more_size = static_cast<std::sig_atomic_t>(more_lines.size());
 }
 
 void TerminalSession::set_bottom_row(int row) {

@@ -299,3 +299,40 @@ INSTANTIATE_TEST_SUITE_P(Signals, SixelPictureAtSignal, ::testing::Values(SIGTER
 
 }  // namespace
 }  // namespace quillwork::testing
+
+namespace quillwork::testing {
+namespace {
+
+// QUILLWORK_STATS is written however the program ends: after Ctrl+C, SIGTERM or SIGHUP too,
+// with the frames presented so far, the bytes written and the way the pictures were shown.
+class StatsAtSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StatsAtSignal, TheStatisticsAreWrittenAsAtTheEnd) {
+    TemporaryDirectory directory;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "cells"}}),
+                         directory.path(), columns, rows, columns * cell_width, rows * cell_height);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\u2580") != std::string::npos; }));
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the picture is never painted whole";
+    terminal.signal(GetParam());
+    EXPECT_EQ(terminal.wait_for_exit(), 128 + GetParam());
+    const auto stats = directory.path() / "stats.txt";
+    ASSERT_TRUE(std::filesystem::exists(stats)) << "no statistics";
+    unsigned long long frames = 0;
+    double seconds = -1, rate = -1;
+    ASSERT_EQ(std::sscanf(file_bytes(stats).c_str(), "frames %llu\nseconds %lf\nframes_per_second %lf\n", &frames, &seconds, &rate), 3)
+        << file_bytes(stats);
+    EXPECT_GE(frames, 1u);
+    EXPECT_GT(seconds, 0);
+    EXPECT_NEAR(rate, frames / seconds, 0.01 + rate * 0.01);
+    const std::string bytes = stats_line(stats, "bytes");
+    ASSERT_FALSE(bytes.empty()) << file_bytes(stats);
+    EXPECT_GT(std::stoull(bytes), 1000u) << "the picture's bytes are counted";
+    EXPECT_LE(std::stoull(bytes), terminal.output().size());
+    EXPECT_EQ(stats_line(stats, "terminal_graphics"), "cells");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StatsAtSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace quillwork::testing
