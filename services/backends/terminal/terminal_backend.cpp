@@ -20,6 +20,7 @@
 #include "shared/recording.h"
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
+#include "window/window_backend.h"
 #include "terminal_keys.h"
 #include "terminal_painter.h"
 #include "terminal_picture.h"
@@ -336,9 +337,9 @@ private:
 
 std::unique_ptr<Backend> make_terminal_backend(const Screen& screen, const DisplaySettings& settings) {
     const TerminalSize size = TerminalSession::size();
-    if (::isatty(0) && ::isatty(1) && too_small(size))
-        throw DisplayUnavailable("the terminal is " + size_text(size) + ", smaller than the 80×25 text screen: make it "
-                                 "larger, or run with QUILLWORK_DISPLAY=window");
+    if (::isatty(0) && ::isatty(1) && too_small(size))  // the window is advised only where one can open
+        throw DisplayUnavailable("the terminal is " + size_text(size) + ", smaller than the 80×25 text screen: make it larger" +
+                                 (desktop_reachable() ? ", or run with QUILLWORK_DISPLAY=window" : ""));
     return std::make_unique<TerminalBackend>(screen, settings);
 }
 

@@ -174,6 +174,23 @@ TEST_F(Terminal, ATerminalSmallerThanTheTextScreenIsToldSo) {
     expect_terminal_as_it_was(*pane);
 }
 
+// The refusal advises the window only where a window can open.
+TEST_F(Terminal, ATerminalTooSmallIsAdvisedTheWindowOnlyWhereADesktopCanBeReached) {
+    auto pane = run_in_pane(probe, 70, 20, "DISPLAY= WAYLAND_DISPLAY=");
+    EXPECT_EQ(status(), 1);
+    EXPECT_TRUE(shows(*pane, "smaller than the 80×25 text screen: make it larger")) << pane->shown();
+    EXPECT_EQ(pane->flat().find("QUILLWORK_DISPLAY=window"), std::string::npos) << pane->shown();
+
+    VirtualDesktop desktop;
+    if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
+    std::filesystem::remove(directory / "after");
+    auto on_desktop = run_in_pane(probe, 70, 20,
+                                  "DISPLAY=" + desktop.display() + " WAYLAND_DISPLAY= ASAN_OPTIONS=" +
+                                      shell_quoted(window_sanitizer_options()));
+    EXPECT_EQ(status(), 1);
+    EXPECT_TRUE(shows(*on_desktop, "make it larger, or run with QUILLWORK_DISPLAY=window")) << on_desktop->shown();
+}
+
 TEST_F(Terminal, ATerminalMadeTooSmallSaysSoUntilItGrowsAgain) {
     auto pane = run_in_pane(probe);
     ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
