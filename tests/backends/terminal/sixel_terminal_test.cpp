@@ -111,6 +111,16 @@ TEST_F(SixelTerminal, Whirl320sAnimationStoppedIsTheModelAfterWholePasses) {
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / "whirl320-001.png"); })) << "whirl320 did not start";
     const pid_t whirl = program_pid();
     ASSERT_GT(whirl, 0);
+    // F12's notice lies over the picture's bottom left for a few seconds, in a blue of its own
+    // (0x0000AA, in whole percents 0x0000AB): the photographs are taken once it has come and gone.
+    const auto notice_shown = [&] {
+        const VirtualDesktop::Picture photo = desktop.photograph(*window);
+        if (photo.height < shown_height) return false;
+        const std::uint32_t colour = photo.at(1, shown_height - 1) & 0xFFFFFF;
+        return colour >= 0x0000A8 && colour <= 0x0000AC;
+    };
+    ASSERT_TRUE(eventually(notice_shown)) << "no notice of the screenshot";
+    ASSERT_TRUE(eventually([&] { return !notice_shown(); })) << "the notice stays";
     // A stop can fall in the middle of writing a frame (its parts are several images); then the
     // photograph is of no whole frame, and the animation is stopped again a moment later.
     std::pair<int, std::string> best{1 << 30, ""};
