@@ -79,6 +79,12 @@ pid_t TmuxPane::program() const {
     return child;
 }
 
+std::string TmuxPane::title() const {
+    std::string title = tmux("display-message -p '#{pane_title}'");
+    while (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
 std::string TmuxPane::tty() const {
     std::string device = tmux("display-message -p '#{pane_tty}'");
     while (!device.empty() && device.back() == '\n') device.pop_back();

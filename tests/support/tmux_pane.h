@@ -44,6 +44,8 @@ public:
 
     // The process that the pane's shell runs (its first child), or -1.
     pid_t program() const;
+    // The pane's title (#{pane_title}), which programs may set.
+    std::string title() const;
     // The pane's terminal device (/dev/pts/N).
     std::string tty() const;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "frame_stats.h"
 #include "shown_name.h"
 
 namespace quillwork {
@@ -27,11 +28,12 @@ void FramePacer::presented(RealClock::time_point now) {
 
 void FramePacer::write_stats(const std::vector<std::pair<std::string, std::string>>& more) const {
     if (stats_path_.empty()) return;
-    const double seconds = std::chrono::duration<double>(RealClock::now() - started_).count();
+    char first_lines[frame_stats_size];
+    const std::size_t length = frame_stats_text(
+        first_lines, frames_, std::chrono::duration_cast<std::chrono::nanoseconds>(RealClock::now() - started_).count());
     std::FILE* file = std::fopen(stats_path_.c_str(), "w");
     if (file != nullptr) {
-        std::fprintf(file, "frames %llu\nseconds %.3f\nframes_per_second %.2f\n",
-                     static_cast<unsigned long long>(frames_), seconds, seconds > 0 ? static_cast<double>(frames_) / seconds : 0.0);
+        std::fwrite(first_lines, 1, length, file);
         for (const auto& [name, value] : more) std::fprintf(file, "%s %s\n", name.c_str(), value.c_str());
         if (std::fclose(file) == 0) return;
     }

@@ -23,6 +23,8 @@ public:
     // A frame was presented at `now`: the next one is due at the next refresh of the cadence.
     void presented(RealClock::time_point now);
     std::uint64_t frames() const { return frames_; }
+    RealClock::time_point started() const { return started_; }
+    const std::string& stats_path() const { return stats_path_; }
 
     // Writes "frames N", "seconds S" and "frames_per_second F" lines to the stats path, if set,
     // and then a "NAME VALUE" line for each of `more`.

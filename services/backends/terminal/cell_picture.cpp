@@ -4,6 +4,7 @@
 // machine keeps no second account of what touched which cell.
 #include "cell_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +97,13 @@ std::string CellPicture::colours(std::uint8_t ink, std::uint8_t paper, int mode)
 CellPosition CellPicture::cursor_cell(CellPosition text_cell) const {
     const int across = mode_ == 1 ? 2 * factor_ : factor_;
     return {(text_cell.row - 1) * factor_ + 1, (text_cell.column - 1) * across + 1};
+}
+
+void CellPicture::forget_row(int row) {
+    const std::size_t across = shown_.size() / static_cast<std::size_t>(std::max(rows_covered(), 1));
+    const std::size_t first = static_cast<std::size_t>(row - 1) * across;
+    if (row < 1 || first + across > shown_.size()) return;
+    std::fill_n(shown_.begin() + static_cast<std::ptrdiff_t>(first), across, Shown{0, 0, 0});  // matches nothing
 }
 
 std::string CellPicture::paint(const Screen& screen, int columns, int rows) {

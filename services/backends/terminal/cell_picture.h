@@ -29,6 +29,10 @@ public:
     // Where the terminal's cursor goes for line input (the top left of the cursor's text cell).
     CellPosition cursor_cell(CellPosition text_cell) const;
     void forget() { known_ = false; }
+    // The terminal rows the last paint covers, from the top.
+    int rows_covered() const { return text_rows * factor_; }
+    // The terminal's row `row` (from 1) was written over: the next paint rewrites it whole.
+    void forget_row(int row);
 
 private:
     struct Shown {

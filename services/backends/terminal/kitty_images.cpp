@@ -49,7 +49,7 @@ std::string KittyImages::paint(const ScaledPicture& picture, const std::vector<P
         rgb.reserve(static_cast<std::size_t>(part.width) * part.height * 3);
         for (int y = part.y; y < part.y + part.height; ++y)
             for (int x = part.x; x < part.x + part.width; ++x) {
-                const Rgb colour = picture.frame.palette[picture.colour_at(x, y) & 3];
+                const Rgb colour = picture.frame.palette[picture.colour_at(x, y) % frame_colours];
                 rgb += static_cast<char>(colour.red);
                 rgb += static_cast<char>(colour.green);
                 rgb += static_cast<char>(colour.blue);

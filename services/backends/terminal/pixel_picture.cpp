@@ -13,7 +13,7 @@ namespace quillwork {
 namespace {
 
 constexpr double monitor_shape = 4.0 / 3.0;
-constexpr double shape_tolerance = 0.2;  // |ln(shape / 4:3)|: 1.6 (640×400) is inside, 1.07 is not
+constexpr double shape_tolerance = 0.02;  // |ln(shape / 4:3)|
 constexpr int largest_factor = 16;
 constexpr int joined_gap = 2;  // unchanged cells between two changes that one picture still covers
 
@@ -27,23 +27,17 @@ struct CellRun {
 PictureScale choose_scale(int width, int height, PixelSize room) {
     PictureScale best;
     double best_error = 0;
-    long best_area = 0;
-    bool best_inside = false;
-    for (int x = 1; x <= largest_factor && width * x <= room.width; ++x)
-        for (int y = 1; y <= largest_factor && height * y <= room.height; ++y) {
-            const double error = std::abs(std::log(static_cast<double>(width * x) / (height * y) / monitor_shape));
-            const long area = static_cast<long>(width * x) * (height * y);
-            const bool inside = error <= shape_tolerance;
-            const bool better = !best.fits() || (inside && !best_inside) ||
-                                (inside && best_inside && (area > best_area || (area == best_area && error < best_error))) ||
-                                (!inside && !best_inside && (error < best_error || (error == best_error && area > best_area)));
-            if (better) {
-                best = {x, y};
-                best_error = error;
-                best_area = area;
-                best_inside = inside;
-            }
+    for (int x = 1; x <= largest_factor && width * x <= room.width; ++x) {
+        const int wanted = static_cast<int>(std::lround(width * x / monitor_shape));
+        const int shown = std::max(height, std::min(wanted, room.height));
+        if (shown > room.height) break;
+        const double error = std::abs(std::log(static_cast<double>(width * x) / shown / monitor_shape));
+        const bool inside = error <= shape_tolerance;
+        if (!best.fits() || inside || error < best_error) {
+            best = {x, shown};
+            best_error = error;
         }
+    }
     return best;
 }
 
@@ -52,28 +46,28 @@ bool PixelPicture::lay_out(const Screen& screen, PixelSize cell, int columns, in
     if (limit.known()) room = {std::min(room.width, limit.width), std::min(room.height, limit.height)};
     const PictureScale scale = choose_scale(screen.pixel_width(), plane_height, room);
     if (!scale.fits()) return false;
-    if (scale.x != scale_.x || scale.y != scale_.y || cell.width != cell_.width || cell.height != cell_.height ||
+    if (scale.x != scale_.x || scale.height != scale_.height || cell.width != cell_.width || cell.height != cell_.height ||
         screen.mode != mode_)
         known_ = false;
     scale_ = scale;
     cell_ = cell;
     mode_ = screen.mode;
     columns_ = (screen.pixel_width() * scale.x + cell.width - 1) / cell.width;
-    rows_ = (plane_height * scale.y + cell.height - 1) / cell.height;
+    rows_ = (scale.height + cell.height - 1) / cell.height;
     return true;
 }
 
-std::vector<PixelRect> PixelPicture::changes(const Screen& screen) {
-    const Frame& frame = composer_.compose(screen, RealClock::now());
+std::vector<PixelRect> PixelPicture::changes(const Screen& screen, std::string_view notice) {
+    const Frame& frame = composer_.compose(screen, RealClock::now(), notice);
     const ScaledPicture picture{frame, scale_};
     std::vector<std::uint8_t> dirty(static_cast<std::size_t>(columns_) * rows_, known_ ? 0 : 1);
-    const int sx = scale_.x, sy = scale_.y;
+    const int sx = scale_.x;
     if (known_)
         for (int y = 0; y < plane_height; ++y) {
             const std::uint8_t* now = frame.row(y);
             const std::uint8_t* before = shown_.data() + y * plane_width;
             if (std::memcmp(now, before, static_cast<std::size_t>(frame.width)) == 0) continue;
-            const int top = y * sy / cell_.height, bottom = ((y + 1) * sy - 1) / cell_.height;
+            const int top = picture.first_row(y) / cell_.height, bottom = (picture.first_row(y + 1) - 1) / cell_.height;
             for (int x = 0; x < frame.width; ++x) {
                 if (now[x] == before[x]) continue;
                 const int left = x * sx / cell_.width, right = ((x + 1) * sx - 1) / cell_.width;

@@ -1,9 +1,12 @@
-// The graphics screen as a picture of terminal pixels for sixel and kitty: its whole-factor scale
-// in the old monitor's 4:3 shape, placed at the terminal's top left, and what changed since the
-// last paint as rectangles of whole character cells (the unit in which a terminal places a picture).
+// The graphics screen as a picture of terminal pixels for sixel and kitty: in the old monitor's
+// 4:3 shape, a whole factor across and its rows repeated unevenly down (each screen row takes
+// its share of the height to within one terminal pixel), placed at the terminal's top left, and
+// what changed since the last paint as rectangles of whole character cells (the unit in which a
+// terminal places a picture).
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "screen_state.h"
@@ -13,13 +16,14 @@
 namespace quillwork {
 
 struct PictureScale {
-    int x = 0;  // terminal pixels per screen pixel across; 0: the picture does not fit
-    int y = 0;  // and down
-    bool fits() const { return x > 0 && y > 0; }
+    int x = 0;       // terminal pixels per screen pixel across; 0: the picture does not fit
+    int height = 0;  // terminal pixels the screen's rows take down, all of them together
+    bool fits() const { return x > 0 && height > 0; }
 };
 
-// The whole factors that show a `width`×`height` plane in `room` pixels closest to 4:3: the
-// largest within a fifth of that shape, else the one nearest it; {0, 0} when even 1×1 is too big.
+// How a `width`×`height` plane is shown in `room` pixels: the largest whole factor across whose
+// picture, at 4:3, fits within 2 % of that shape; else the one nearest it (as tall as the room
+// allows). Never fewer terminal pixels than screen pixels either way: {0, 0} when that cannot fit.
 PictureScale choose_scale(int width, int height, PixelSize room);
 
 // A part of the scaled picture to send: pixels from (x, y), `width`×`height` of them, which
@@ -34,9 +38,12 @@ struct PixelRect {
 struct ScaledPicture {
     const Frame& frame;
     PictureScale scale;
-    std::uint8_t colour_at(int x, int y) const { return frame.pixels[(y / scale.y) * plane_width + x / scale.x]; }
+    std::uint8_t colour_at(int x, int y) const { return frame.pixels[screen_row(y) * plane_width + x / scale.x]; }
     int scaled_width() const { return frame.width * scale.x; }
-    int scaled_height() const { return plane_height * scale.y; }
+    int scaled_height() const { return scale.height; }
+    // The screen row a terminal pixel row shows, and the first terminal row of a screen row.
+    int screen_row(int y) const { return y * plane_height / scale.height; }
+    int first_row(int row) const { return (row * scale.height + plane_height - 1) / plane_height; }
 };
 
 class PixelPicture {
@@ -47,8 +54,11 @@ public:
     bool lay_out(const Screen& screen, PixelSize cell, int columns, int rows, PixelSize limit);
     // The cells that differ from the last paint (all of them after forget() or a new layout),
     // merged into rectangles; the picture then counts as painted.
-    std::vector<PixelRect> changes(const Screen& screen);
+    // `notice` (empty: none) is laid over the picture as in the window.
+    std::vector<PixelRect> changes(const Screen& screen, std::string_view notice = {});
     void forget() { known_ = false; }
+    // The terminal rows the laid-out picture covers, from the top.
+    int rows_covered() const { return rows_; }
     // The picture of the last changes().
     ScaledPicture picture() const { return {composer_.frame(), scale_}; }
 

@@ -30,28 +30,28 @@ void append_run(std::string& out, char sixel, int count) {
 
 std::string sixel_image(const ScaledPicture& picture, const PixelRect& part) {
     std::string out = "\x1bP9;1;0q\"1;1;" + std::to_string(part.width) + ";" + std::to_string(part.height);
-    std::array<bool, 4> used{};
-    for (int y = part.y; y < part.y + part.height; y += picture.scale.y)
-        for (int x = part.x; x < part.x + part.width; x += picture.scale.x) used[picture.colour_at(x, y) & 3] = true;
-    for (int colour = 0; colour < 4; ++colour) {
+    std::array<bool, frame_colours> used{};
+    for (int y = part.y; y < part.y + part.height; ++y)
+        for (int x = part.x; x < part.x + part.width; x += picture.scale.x) used[picture.colour_at(x, y) % frame_colours] = true;
+    for (int colour = 0; colour < frame_colours; ++colour) {
         if (!used[colour]) continue;
         const Rgb rgb = picture.frame.palette[colour];
         out += "#" + std::to_string(colour) + ";2;" + std::to_string(percent(rgb.red)) + ";" +
                std::to_string(percent(rgb.green)) + ";" + std::to_string(percent(rgb.blue));
     }
-    std::array<std::string, 4> bits;
+    std::array<std::string, frame_colours> bits;
     for (int top = part.y; top < part.y + part.height; top += band_height) {
         for (std::string& pass : bits) pass.assign(static_cast<std::size_t>(part.width), '\0');
-        std::array<bool, 4> present{};
+        std::array<bool, frame_colours> present{};
         const int rows = std::min(band_height, part.y + part.height - top);
         for (int line = 0; line < rows; ++line)
             for (int x = 0; x < part.width; ++x) {
-                const int colour = picture.colour_at(part.x + x, top + line) & 3;
+                const int colour = picture.colour_at(part.x + x, top + line) % frame_colours;
                 bits[colour][static_cast<std::size_t>(x)] |= static_cast<char>(1 << line);
                 present[colour] = true;
             }
         bool first_pass = true;
-        for (int colour = 0; colour < 4; ++colour) {
+        for (int colour = 0; colour < frame_colours; ++colour) {
             if (!present[colour]) continue;
             out += first_pass ? "#" : "$#";
             out += std::to_string(colour);

@@ -20,6 +20,7 @@
 #include "shared/recording.h"
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
+#include "window/window_backend.h"
 #include "terminal_keys.h"
 #include "terminal_painter.h"
 #include "terminal_picture.h"
@@ -60,7 +61,9 @@ public:
           size_(TerminalSession::size()),
           recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate, &inbox_.notice()}) {
         session_.hold_error_output(true);
+        session_.set_signal_stats(frames_.stats_path(), frames_.started());
         inbox_.use_recording(recording_);
+        update_signal_stats();
         if (graphics_in_window_) return;
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
         records_on_f9_ = abilities.graphics != TerminalGraphics::cells;
@@ -69,6 +72,7 @@ public:
         decoder_.feed(abilities.typed, keys);
         last_byte_ = RealClock::now();
         take_keys(keys);
+        update_signal_stats();
     }
 
     ~TerminalBackend() override { finish(); }  // dropped before its end was told: the terminal still comes back
@@ -98,6 +102,7 @@ public:
             if (screen.mode == 0) {
                 session_.write(picture_->leave());
                 session_.set_picture_removal("");
+                session_.set_bottom_row(text_rows);
             }
             frames_.set_refresh_rate(screen.mode == 0 ? 0 : graphics_frames_per_second);
             forget_terminal();
@@ -139,10 +144,23 @@ private:
             paint(true);
             session_.restore(cursor_to(screen_.cursor));
         } else {
-            session_.restore((picture_ ? picture_->leave() : std::string()) + std::string(below_the_screen));
+            session_.restore((picture_ ? picture_->leave() : std::string()) + session_.cursor_below());
         }
-        frames_.write_stats({{"bytes", std::to_string(bytes_written_)},
-                             {"terminal_graphics", picture_ ? std::string(picture_->way()) : "window"}});
+        frames_.write_stats(more_stats());
+    }
+
+    // The statistics' lines after the frames': the bytes written and the way the graphics showed.
+    std::vector<std::pair<std::string, std::string>> more_stats() const {
+        return {{"bytes", std::to_string(bytes_written_)}, {"terminal_graphics", picture_ ? std::string(picture_->way()) : "window"}};
+    }
+
+    // What a signal that ends the program writes as the statistics, kept up with each frame.
+    void update_signal_stats() {
+        if (frames_.stats_path().empty()) return;
+        signal_stats_frames_ = frames_.frames();
+        std::string lines;
+        for (const auto& [name, value] : more_stats()) lines += name + " " + value + "\n";
+        session_.update_signal_stats(signal_stats_frames_, lines);
     }
 
     void read_terminal() {
@@ -191,20 +209,28 @@ private:
         if (picture_) picture_->forget();
         terminal_known_ = false;
         painted_cursor_.reset();
+        painted_notice_.clear();
         cursor_shown_ = false;
     }
 
     void present(const Screen& screen) {
-        if (window_)
-            window_->present_if_due(screen);
-        else
+        if (!window_) {
             paint(false);
+            return;
+        }
+        window_->present_if_due(screen);
+        if (frames_.frames() != signal_stats_frames_) update_signal_stats();
     }
 
     bool needs_paint() const {
         return !window_ && !too_small_ &&
-               (!terminal_known_ || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_);
+               (!terminal_known_ || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_ ||
+                notice_now() != painted_notice_);
     }
+
+    // The notice F12 or F9 gave, shown on the terminal as in the window while it lasts; none
+    // once the program ends, so none stays on the terminal.
+    std::string_view notice_now() const { return finished_ ? std::string_view() : inbox_.notice().shown(RealClock::now()); }
 
     // The screen, and the terminal's cursor at the line-input position while line input waits.
     void paint(bool even_if_not_due) {
@@ -213,13 +239,25 @@ private:
         std::string out;
         if (cursor_shown_) out += hide_cursor;
         std::optional<CellPosition> cursor = screen_.input_cursor;
+        const std::string notice(notice_now());
+        const bool notice_gone = !painted_notice_.empty() && notice != painted_notice_;
+        bool notice_as_text = true;
+        int bottom_row = text_rows;
         if (screen_.mode == 0) {
+            if (notice_gone) painter_.forget_row(text_rows);
             out += painter_.paint(screen_);
         } else {
-            out += picture_->paint(screen_, size_.columns > 0 ? size_.columns : max_columns, size_.rows > 0 ? size_.rows : text_rows);
+            if (notice_gone) picture_->forget_bottom_row();
+            out += picture_->paint(screen_, size_.columns > 0 ? size_.columns : max_columns, size_.rows > 0 ? size_.rows : text_rows,
+                                   notice);
             cursor = picture_->cursor(screen_);
+            notice_as_text = !picture_->shows_notice();
+            bottom_row = picture_->bottom_row();
             session_.set_picture_removal(picture_->removal());
+            session_.set_bottom_row(bottom_row);
         }
+        if (notice_as_text && !notice.empty()) out += notice_over_row(bottom_row, notice);
+        painted_notice_ = notice;
         cursor_shown_ = cursor.has_value();
         if (cursor_shown_) out += cursor_to(*cursor) + std::string(show_cursor);
         session_.write(out);
@@ -228,6 +266,7 @@ private:
         frames_.presented(now);
         painted_version_ = screen_.version;
         painted_cursor_ = screen_.input_cursor;
+        update_signal_stats();
     }
 
     // The waits' steps: input from the terminal, and from the window while the graphics screen
@@ -245,6 +284,7 @@ private:
         auto wake = RealClock::time_point::max();
         if (window_) wake = window_->next_present(screen_);
         if (needs_paint()) wake = std::max(RealClock::now(), frames_.next_frame());
+        if (!window_) wake = std::min(wake, inbox_.notice().next_change(RealClock::now()));  // its end is painted too
         if (decoder_.waiting()) wake = std::min(wake, last_byte_ + lone_escape_wait);
         return wake;
     }
@@ -287,6 +327,8 @@ private:
     bool finished_ = false;
     std::uint64_t painted_version_ = 0;
     std::optional<CellPosition> painted_cursor_;
+    std::string painted_notice_;  // the notice the terminal shows, empty: none
+    std::uint64_t signal_stats_frames_ = 0;  // the frames update_signal_stats last told
     bool cursor_shown_ = false;
     KeyWaits waits_{inbox_, screen_, *this};
 };
@@ -295,9 +337,9 @@ private:
 
 std::unique_ptr<Backend> make_terminal_backend(const Screen& screen, const DisplaySettings& settings) {
     const TerminalSize size = TerminalSession::size();
-    if (::isatty(0) && ::isatty(1) && too_small(size))
-        throw DisplayUnavailable("the terminal is " + size_text(size) + ", smaller than the 80×25 text screen: make it "
-                                 "larger, or run with QUILLWORK_DISPLAY=window");
+    if (::isatty(0) && ::isatty(1) && too_small(size))  // the window is advised only where one can open
+        throw DisplayUnavailable("the terminal is " + size_text(size) + ", smaller than the 80×25 text screen: make it larger" +
+                                 (desktop_reachable() ? ", or run with QUILLWORK_DISPLAY=window" : ""));
     return std::make_unique<TerminalBackend>(screen, settings);
 }
 

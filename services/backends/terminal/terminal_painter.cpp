@@ -24,6 +24,18 @@ std::string cursor_to(CellPosition cell) {
     return "\x1b[" + std::to_string(cell.row) + ";" + std::to_string(cell.column) + "H";
 }
 
+std::string notice_over_row(int row, std::string_view notice) {
+    std::string out = cursor_to({row, 1}) + "\x1b[0;7m ";
+    int shown = 0;
+    for (std::size_t at = 0; at < notice.size() && shown < max_columns - 2; ++shown) {
+        std::size_t end = at + 1;
+        while (end < notice.size() && (static_cast<unsigned char>(notice[end]) & 0xC0) == 0x80) ++end;  // the whole character
+        out.append(notice, at, end - at);
+        at = end;
+    }
+    return out + " \x1b[0m";
+}
+
 std::string TerminalPainter::paint(const Screen& screen) {
     std::string out;
     if (!known_) {

@@ -18,7 +18,7 @@ constexpr std::string_view clear_terminal = "\x1b[0m\x1b[H\x1b[2J";
 TerminalPicture::TerminalPicture(const TerminalAbilities& abilities, ColourDepth depth)
     : abilities_(abilities), cells_(depth) {}
 
-std::string TerminalPicture::paint(const Screen& screen, int columns, int rows) {
+std::string TerminalPicture::paint(const Screen& screen, int columns, int rows, std::string_view notice) {
     const PixelSize cell = abilities_.cell.known() ? abilities_.cell : assumed_cell;
     const bool pixels = abilities_.graphics != TerminalGraphics::cells &&
                         pixels_.lay_out(screen, cell, columns, rows, abilities_.largest_sixel);
@@ -33,7 +33,7 @@ std::string TerminalPicture::paint(const Screen& screen, int columns, int rows) 
         known_ = true;
     }
     if (way == TerminalGraphics::cells) return out + cells_.paint(screen, columns, rows);
-    const std::vector<PixelRect> parts = pixels_.changes(screen);
+    const std::vector<PixelRect> parts = pixels_.changes(screen, notice);
     if (way == TerminalGraphics::kitty) return out + kitty_.paint(pixels_.picture(), parts, cell);
     for (const PixelRect& part : parts) out += cursor_to({part.row, part.column}) + sixel_image(pixels_.picture(), part);
     return out;

@@ -19,7 +19,15 @@ public:
 
     // The bytes that bring a `columns`×`rows` terminal showing the last paint up to `screen`
     // (a graphics mode): only the parts that changed.
-    std::string paint(const Screen& screen, int columns, int rows);
+    // A notice (empty: none) is drawn into the pixel ways' picture; in cells the caller shows it
+    // as text (notice_over_row) and calls forget_bottom_row() once it is gone.
+    std::string paint(const Screen& screen, int columns, int rows, std::string_view notice = {});
+    // Whether the last paint drew the notice into the picture.
+    bool shows_notice() const { return painted_with_ != TerminalGraphics::cells; }
+    // The bottom row of the last paint was written over: the next paint rewrites it.
+    void forget_bottom_row() {
+        if (painted_with_ == TerminalGraphics::cells) cells_.forget_row(cells_.rows_covered());
+    }
     // Where the terminal's own cursor is to show line input, if the way painted shows it so
     // (character cells; the pixel ways draw the PC's cursor into the picture).
     std::optional<CellPosition> cursor(const Screen& screen) const;
@@ -30,6 +38,10 @@ public:
     // The bytes that would take the painted picture off the terminal at any moment, empty where
     // it is part of the text (sixel, cells) and goes as the text does.
     std::string_view removal() const { return painted_with_ == TerminalGraphics::kitty ? KittyImages::delete_all : ""; }
+    // The last terminal row (from 1) the last paint covers.
+    int bottom_row() const {
+        return painted_with_ == TerminalGraphics::cells ? cells_.rows_covered() : pixels_.rows_covered();
+    }
     // The way the last paint used: "sixel", "kitty" or "cells".
     std::string_view way() const { return graphics_name(painted_with_); }
 

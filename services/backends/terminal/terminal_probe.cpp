@@ -37,6 +37,15 @@ std::vector<int> numbers_in(std::string_view text) {
     return numbers;
 }
 
+// tmux and screen take a kitty query (an APC string) for a title and show it in the pane's; the
+// graphics protocol does not pass them either, so inside one the query is not sent at all.
+bool inside_a_multiplexer() {
+    const char* term = std::getenv("TERM");
+    const std::string_view name = term != nullptr ? term : "";
+    return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr || name.starts_with("tmux") ||
+           name.starts_with("screen");
+}
+
 // Reads answers until the device attributes come or the deadline passes.
 void read_answers(ReplyReader& reader, std::chrono::steady_clock::time_point deadline) {
     reader.reset_fence();
@@ -153,8 +162,9 @@ TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced, std::ch
     const bool pixels_wanted = forced != TerminalGraphics::cells;
     const bool ask_cell = pixels_wanted && !cell.known();
     if (!forced || ask_cell) {
-        TerminalSession::write(std::string(forced ? "" : kitty_query) + std::string(ask_cell ? cell_size_queries : "") +
-                  std::string(device_attributes_query));
+        const bool ask_kitty = !forced && !inside_a_multiplexer();
+        TerminalSession::write(std::string(ask_kitty ? kitty_query : "") + std::string(ask_cell ? cell_size_queries : "") +
+                               std::string(device_attributes_query));
         read_answers(reader, deadline);
     }
     TerminalAbilities found = reader.abilities();

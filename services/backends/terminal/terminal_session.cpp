@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "backend.h"
+#include "shared/frame_stats.h"
 #include "write_fully.h"
 
 namespace quillwork {
@@ -29,6 +31,7 @@ struct TerminalState {
     bool taken = false;        // a session exists
     bool wanted = false;       // the program wants the terminal raw: taken again on every resume
     bool raw = false;          // the terminal is in the program's hands
+    bool original_known = false;  // `original` holds the settings the program found
     bool hold_wanted = false;  // standard error is to be held while raw
     termios original{};
     int real_error_fd = -1;  // a copy of standard error as the program found it, or -1
@@ -43,9 +46,20 @@ volatile std::sig_atomic_t resumed = 0;
 char picture_removal[64];
 volatile std::sig_atomic_t picture_removal_size = 0;
 volatile std::sig_atomic_t resized = 0;
+// TerminalSession::set_signal_stats's and update_signal_stats's, for on_ending_signal.
+char stats_path[4096];
+volatile std::sig_atomic_t stats_path_size = 0;
+RealClock::time_point stats_started;
+std::atomic<std::uint64_t> stats_frames{0};
+char stats_more[128];
+volatile std::sig_atomic_t stats_more_size = 0;  // 0 while the lines change
 
-// Where the cursor goes when a signal ends or suspends the program: below the text screen.
+// Where the cursor goes when a signal ends or suspends the program: below the text screen, or
+// below a picture that reaches further (TerminalSession::set_bottom_row); the size is 0 while
+// the bytes change, and then the text screen's is used.
 constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
+char below_the_output[24];
+volatile std::sig_atomic_t below_the_output_size = 0;
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 
@@ -88,18 +102,27 @@ void stop_holding() {
     [[maybe_unused]] const int ignored = ::ftruncate(state.held_error_fd, 0);
 }
 
-// Puts the terminal in raw mode and hides the cursor. The settings to give back are noted
-// only when the program does not hold the terminal already: after SIGSTOP the terminal may
-// still be raw, and raw settings must never become the ones given back.
+// Sets the terminal's settings, again when a signal interrupts the call.
+void set_settings(const termios& settings) {
+    while (::tcsetattr(0, TCSANOW, &settings) != 0 && errno == EINTR) {
+    }
+}
+
+// Puts the terminal in raw mode and hides the cursor. The settings to give back are the ones
+// the program found at its start: after a stop the terminal may hold anything (still raw after
+// SIGSTOP, or a job's settings a shell put back), and those must never become the ones given back.
 void enter_raw() {
-    if (!state.raw && ::tcgetattr(0, &state.original) != 0) return;
+    if (!state.original_known) {
+        if (::tcgetattr(0, &state.original) != 0) return;
+        state.original_known = true;
+    }
     termios raw = state.original;
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);  // ISIG stays: Ctrl+C, Ctrl+Z signal
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     state.raw = true;
-    ::tcsetattr(0, TCSANOW, &raw);
+    set_settings(raw);
     write_fully(1, hide_cursor);
     if (state.hold_wanted) start_holding();
 }
@@ -108,7 +131,7 @@ void leave_raw(std::string_view last_words) {
     if (!state.raw) return;
     write_fully(1, last_words);
     write_fully(1, show_cursor);
-    ::tcsetattr(0, TCSANOW, &state.original);
+    set_settings(state.original);
     state.raw = false;
     stop_holding();
 }
@@ -116,27 +139,56 @@ void leave_raw(std::string_view last_words) {
 // What a signal writes before it gives the terminal back: no picture stays over the shell's text.
 void take_picture_off() { write_fully(1, std::string_view(picture_removal, static_cast<std::size_t>(picture_removal_size))); }
 
+std::string_view cursor_below_the_output() {
+    const std::size_t size = static_cast<std::size_t>(below_the_output_size);
+    return size > 0 ? std::string_view(below_the_output, size) : below_the_screen;
+}
+
+// The frame statistics as the end writes them, with only async-signal-safe calls.
+void write_signal_stats() {
+    if (stats_path_size == 0) return;
+    const int fd = ::open(stats_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    char first_lines[frame_stats_size];
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(RealClock::now() - stats_started).count();
+    write_fully(fd, std::string_view(first_lines, frame_stats_text(first_lines, stats_frames.load(), nanoseconds)));
+    write_fully(fd, std::string_view(stats_more, static_cast<std::size_t>(stats_more_size)));
+    ::close(fd);
+}
+
 void on_ending_signal(int signal_number) {
     if (state.raw) take_picture_off();
-    leave_raw(below_the_screen);
+    leave_raw(cursor_below_the_output());
+    write_signal_stats();
     ::raise(signal_number);  // the handler was reset: the signal ends the program once this returns
 }
 
 // Ctrl+Z: the terminal given back, then the stop itself; on_resume takes the terminal again.
+// A shell may take the terminal back before this runs (it does as soon as a wrapper started
+// in the same job has stopped): the program is then in the background, where writing to the
+// terminal or setting it raises SIGTTOU and would stop the program half-way, with the terminal
+// still raw. SIGTTOU is blocked in the handler (its mask), which lets both through. SIGCONT is
+// blocked too: a `fg` that comes before the stop must not be lost, so the program stops only
+// when none has come, and the pending SIGCONT takes the terminal again once this returns.
 void on_suspend(int) {
     const int saved_errno = errno;
     if (state.raw) take_picture_off();
-    leave_raw(below_the_screen);
-    struct sigaction stop{};
-    stop.sa_handler = SIG_DFL;
-    struct sigaction ours{};
-    ::sigaction(SIGTSTP, &stop, &ours);
-    sigset_t suspend_only;
-    sigemptyset(&suspend_only);
-    sigaddset(&suspend_only, SIGTSTP);
-    ::raise(SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &suspend_only, nullptr);  // stops here until the shell resumes us
-    ::sigaction(SIGTSTP, &ours, nullptr);
+    leave_raw(cursor_below_the_output());
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    if (!sigismember(&pending, SIGCONT)) {
+        struct sigaction stop{};
+        stop.sa_handler = SIG_DFL;
+        struct sigaction ours{};
+        ::sigaction(SIGTSTP, &stop, &ours);
+        sigset_t suspend_only;
+        sigemptyset(&suspend_only);
+        sigaddset(&suspend_only, SIGTSTP);
+        ::raise(SIGTSTP);  // pending while blocked: a SIGCONT from now on discards it
+        ::sigprocmask(SIG_UNBLOCK, &suspend_only, nullptr);  // stops here until the shell resumes us
+        ::sigaction(SIGTSTP, &ours, nullptr);
+    }
     errno = saved_errno;
 }
 
@@ -166,15 +218,19 @@ void install_handlers() {
     ending.sa_handler = on_ending_signal;
     ending.sa_flags = SA_RESETHAND;
     sigemptyset(&ending.sa_mask);
+    sigaddset(&ending.sa_mask, SIGTTOU);  // the terminal is given back even from the background
     for (const int signal_number : ending_signals) handle(signal_number, ending);
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) handle(signal_number, ending);
     struct sigaction suspend{};
     suspend.sa_handler = on_suspend;
     sigemptyset(&suspend.sa_mask);
+    sigaddset(&suspend.sa_mask, SIGTTOU);
+    sigaddset(&suspend.sa_mask, SIGCONT);
     ::sigaction(SIGTSTP, &suspend, &previous_suspend);
     struct sigaction resume{};
     resume.sa_handler = on_resume;
     sigemptyset(&resume.sa_mask);
+    sigaddset(&resume.sa_mask, SIGTSTP);  // a Ctrl+Z meanwhile comes once the terminal is taken
     ::sigaction(SIGCONT, &resume, &previous_resume);
     struct sigaction resize{};
     resize.sa_handler = on_resize;
@@ -214,6 +270,9 @@ TerminalSession::TerminalSession(std::string_view program_name) {
     state.taken = true;
     resumed = 0;
     resized = 0;
+    below_the_output_size = 0;
+    stats_path_size = 0;
+    stats_more_size = 0;
     prepare_holding();
     state.wanted = true;
     install_handlers();
@@ -221,7 +280,7 @@ TerminalSession::TerminalSession(std::string_view program_name) {
 }
 
 TerminalSession::~TerminalSession() {
-    restore(below_the_screen);
+    restore(cursor_below_the_output());
     remove_handlers();
     if (state.real_error_fd >= 0) ::close(state.real_error_fd);
     if (state.held_error_fd >= 0) ::close(state.held_error_fd);
@@ -263,6 +322,32 @@ void TerminalSession::set_picture_removal(std::string_view bytes) {
     std::memcpy(picture_removal, bytes.data(), bytes.size());
     picture_removal_size = static_cast<std::sig_atomic_t>(bytes.size());
 }
+
+void TerminalSession::set_signal_stats(const std::string& path, RealClock::time_point started) {
+    stats_path_size = 0;
+    if (path.empty() || path.size() >= sizeof stats_path) return;
+    std::memcpy(stats_path, path.c_str(), path.size() + 1);
+    stats_started = started;
+    stats_path_size = static_cast<std::sig_atomic_t>(path.size());
+}
+
+void TerminalSession::update_signal_stats(std::uint64_t frames, std::string_view more_lines) {
+    stats_frames = frames;
+    stats_more_size = 0;
+    if (more_lines.size() > sizeof stats_more) return;
+    std::memcpy(stats_more, more_lines.data(), more_lines.size());
+    stats_more_size = static_cast<std::sig_atomic_t>(more_lines.size());
+}
+
+void TerminalSession::set_bottom_row(int row) {
+    const std::string bytes = "\x1b[" + std::to_string(std::max(row, 25)) + ";1H\r\n";
+    below_the_output_size = 0;
+    if (bytes.size() > sizeof below_the_output) return;
+    std::memcpy(below_the_output, bytes.data(), bytes.size());
+    below_the_output_size = static_cast<std::sig_atomic_t>(bytes.size());
+}
+
+std::string TerminalSession::cursor_below() const { return std::string(cursor_below_the_output()); }
 
 void TerminalSession::restore(std::string_view last_words) {
     state.wanted = false;

@@ -1,12 +1,16 @@
 // The terminal the program was started from, taken over for the text screen and given back on
 // every way out: at the end, on every signal whose default action ends the program (SIGINT,
 // SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, the signals of a crash, ...: after which the signal ends
-// the program as it would have), and around Ctrl+Z, which suspends the program with the
+// the program as it would have, the frame statistics written first), and around Ctrl+Z, which suspends the program with the
 // terminal restored. Every resume (SIGCONT, after Ctrl+Z or SIGSTOP) takes the terminal raw
 // again and redraws the screen. SIGKILL cannot be caught and leaves the terminal raw.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "backend.h"
 
 namespace quillwork {
 
@@ -43,6 +47,19 @@ public:
     // text), written first when a signal ends or suspends the program; empty when none is on.
     // At most 64 bytes.
     void set_picture_removal(std::string_view bytes);
+
+    // QUILLWORK_STATS for a signal that ends the program, written once the terminal is given
+    // back as the end writes it: the file (empty: none) and when the frames began to be counted.
+    void set_signal_stats(const std::string& path, RealClock::time_point started);
+    // The frames presented so far and the lines after them ("NAME VALUE\n" each, at most 128 bytes).
+    void update_signal_stats(std::uint64_t frames, std::string_view more_lines);
+
+    // The last terminal row (from 1) the program's output covers: a signal that ends or
+    // suspends the program leaves the cursor below it (below the text screen's 25 rows at the
+    // least), so the shell's prompt never lands inside a picture.
+    void set_bottom_row(int row);
+    // The bytes that put the cursor at the start of the line below that row.
+    std::string cursor_below() const;
 
     // Gives the terminal back: writes `last_words` (where the cursor ends), shows the cursor,
     // restores the settings the program started with and lets held messages out. Later

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "shared/frame_pacer.h"
+#include "shared/frame_stats.h"
 #include "machine.h"
 #include "program_run.h"
 
@@ -126,6 +127,29 @@ TEST(FramePacer, TheStatisticsNameFramesSecondsAndTheRate) {
     EXPECT_EQ(count, 3u);
     EXPECT_GE(seconds, 0);
     EXPECT_GE(rate, 0);
+}
+
+TEST(FrameStats, TheFirstLinesAreFixedPointRoundedToTheNearest) {
+    struct Case {
+        std::uint64_t frames;
+        std::int64_t nanoseconds;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, 0, "frames 0\nseconds 0.000\nframes_per_second 0.00\n"},
+        {313, 6'692'000'000, "frames 313\nseconds 6.692\nframes_per_second 46.77\n"},
+        {1, 1'999'500'000, "frames 1\nseconds 2.000\nframes_per_second 0.50\n"},  // half a millisecond rounds up
+        {2, 3'000'000'000, "frames 2\nseconds 3.000\nframes_per_second 0.67\n"},
+        {60, 1'000'000'000, "frames 60\nseconds 1.000\nframes_per_second 60.00\n"},
+        {5, 42'000, "frames 5\nseconds 0.000\nframes_per_second 119047.62\n"},
+        {7, -5, "frames 7\nseconds 0.000\nframes_per_second 0.00\n"},  // a clock gone back counts as none
+        {18'446'744'073'709'551'615u, 1, "frames 18446744073709551615\nseconds 0.000\nframes_per_second "
+                                         "18446744073709551615000000000.00\n"},
+    };
+    for (const Case& c : cases) {
+        char text[frame_stats_size];
+        EXPECT_EQ(std::string(text, frame_stats_text(text, c.frames, c.nanoseconds)), c.text) << c.frames << " in " << c.nanoseconds;
+    }
 }
 
 }  // namespace

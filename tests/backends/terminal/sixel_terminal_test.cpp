@@ -1,7 +1,8 @@
 // A real sixel terminal: Debian's xterm as a VT340 on the test's own Xvfb, asked by the program
-// itself what it can show. tilepad's picture, photographed from the xterm and scaled back,
-// is the scripted machine's for the same keys pixel for pixel; whirl320's, stopped in the
-// middle of its animation, is the test's model of it after some whole number of passes.
+// itself what it can show. tilepad's picture, photographed from the xterm, is 640×480 (the
+// monitor's 4:3) and each of its rows is the scripted machine's row of its share for the same
+// keys; whirl320's, stopped in the middle of its animation, is the test's model of it after some
+// whole number of passes, the same way.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -9,6 +10,7 @@
 #include <fstream>
 
 #include "background_program.h"
+#include "picture_rows.h"
 #include "program_run.h"
 #include "virtual_desktop.h"
 #include "whirl_model.h"
@@ -19,8 +21,9 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string title = "quillwork-sixel";
-// 110×34 cells of the server's built-in 6×13 font: 660×442 pixels, room for 640×400.
-const std::vector<std::string> xterm_options = {"-ti", "vt340", "-fn", "fixed", "-b", "0", "-geometry", "110x34+0+0", "-T", title};
+// 110×39 cells of the server's built-in 6×13 font: 660×507 pixels, room for 640×480 above the last row.
+const std::vector<std::string> xterm_options = {"-ti", "vt340", "-fn", "fixed", "-b", "0", "-geometry", "110x39+0+0", "-T", title};
+constexpr int shown_height = 480;
 
 // The colours as a sixel terminal shows them: registers are whole percents, so 0x55 comes as 84.
 constexpr std::array<std::uint32_t, 4> mode1_colours = {0x000000, 0x54FFFF, 0xFF54FF, 0xFFFFFF};
@@ -80,21 +83,7 @@ protected:
     int shots = 0;
 };
 
-// Photograph pixels that are not `colour_of(x, y)` at scale (sx, sy) from the top left, over a
-// `width`×200 picture, and the first of them.
-template <typename ColourOf>
-std::pair<int, std::string> mismatches(const VirtualDesktop::Picture& photo, int width, int sx, int sy, ColourOf colour_of) {
-    int wrong = 0;
-    std::string first;
-    for (int y = 0; y < 200 * sy; ++y)
-        for (int x = 0; x < width * sx; ++x) {
-            const std::uint32_t want = colour_of(x / sx, y / sy), got = photo.at(x, y);
-            if (got != want && ++wrong == 1) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    return {wrong, first};
-}
-
-TEST_F(SixelTerminal, TilepadsPictureIsTheScriptedMachinesPixelForPixel) {
+TEST_F(SixelTerminal, TilepadsPictureIsTheScriptedMachinesAt4By3) {
     const auto reference = run_headless("tilepad", "{right}{right}{down}+{right}{tab}{down}{right}{wait 1}");
     start_xterm("exec " + shell_quoted(program_path("tilepad")));
     ASSERT_TRUE(window) << "xterm did not open: " << xterm->error_output();
@@ -104,10 +93,11 @@ TEST_F(SixelTerminal, TilepadsPictureIsTheScriptedMachinesPixelForPixel) {
     std::pair<int, std::string> wrong;
     EXPECT_TRUE(eventually([&] {
         const VirtualDesktop::Picture photo = desktop.photograph(*window);
-        if (photo.width < 640 || photo.height < 400) return false;
-        wrong = mismatches(photo, 640, 1, 2, [&](int x, int y) { return expected.pixel(x, y) ? 0xFFFFFFu : 0u; });
+        if (photo.width < 640 || photo.height < shown_height + 1) return false;
+        wrong = rows_off_their_share(640, 1, shown_height, [&](int x, int y) { return photo.at(x, y); },
+                                     [&](int x, int row) { return expected.pixel(x, row) ? 0xFFFFFFu : 0u; });
         return wrong.first == 0;
-    })) << wrong.first << " photographed pixels are not the scripted machine's (640×200 shown at 1×2), first at "
+    })) << wrong.first << " photographed rows are not the scripted machine's (640×200 shown at 640×480), first at "
         << wrong.second;
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
     EXPECT_EQ(xterm->wait_for_exit(10s), 0);
@@ -121,6 +111,16 @@ TEST_F(SixelTerminal, Whirl320sAnimationStoppedIsTheModelAfterWholePasses) {
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / "whirl320-001.png"); })) << "whirl320 did not start";
     const pid_t whirl = program_pid();
     ASSERT_GT(whirl, 0);
+    // F12's notice lies over the picture's bottom left for a few seconds, in a blue of its own
+    // (0x0000AA, in whole percents 0x0000AB): the photographs are taken once it has come and gone.
+    const auto notice_shown = [&] {
+        const VirtualDesktop::Picture photo = desktop.photograph(*window);
+        if (photo.height < shown_height) return false;
+        const std::uint32_t colour = photo.at(1, shown_height - 1) & 0xFFFFFF;
+        return colour >= 0x0000A8 && colour <= 0x0000AC;
+    };
+    ASSERT_TRUE(eventually(notice_shown)) << "no notice of the screenshot";
+    ASSERT_TRUE(eventually([&] { return !notice_shown(); })) << "the notice stays";
     // A stop can fall in the middle of writing a frame (its parts are several images); then the
     // photograph is of no whole frame, and the animation is stopped again a moment later.
     std::pair<int, std::string> best{1 << 30, ""};
@@ -131,21 +131,22 @@ TEST_F(SixelTerminal, Whirl320sAnimationStoppedIsTheModelAfterWholePasses) {
         const VirtualDesktop::Picture photo = settled_photograph();
         ::kill(whirl, SIGCONT);
         ASSERT_GE(photo.width, 640);
-        ASSERT_GE(photo.height, 400);
+        ASSERT_GE(photo.height, shown_height);
         whirl_model::Animation model(whirl_model::four_colour, 1);
         const auto colour_of = [&](int x, int y) { return mode1_colours[static_cast<std::size_t>(model.pixel(x, y))]; };
         for (int passes = 0; passes < 10000; ++passes) {
-            // One photographed pixel of each screen pixel first; the whole photograph where they all agree.
-            std::pair<int, std::string> wrong =
-                mismatches(photo, 320, 1, 1, [&](int x, int y) { return photo.at(2 * x, 2 * y) == colour_of(x, y) ? photo.at(x, y) : ~0u; });
-            if (wrong.first == 0) wrong = mismatches(photo, 320, 2, 2, colour_of);
+            // One photographed pixel of each screen pixel first, in the middle of its share; the
+            // whole photograph where they all agree.
+            std::pair<int, std::string> wrong = rows_off_their_share(
+                320, 1, 200, [&](int x, int y) { return photo.at(2 * x, (2 * y + 1) * shown_height / 400); }, colour_of);
+            if (wrong.first == 0) wrong = rows_off_their_share(320, 2, shown_height, [&](int x, int y) { return photo.at(x, y); }, colour_of);
             if (wrong.first < best.first) best = wrong, best_passes = passes;
             if (wrong.first == 0) break;
             model.pass("");
         }
     }
     EXPECT_EQ(best.first, 0) << "the photograph is no picture of the animation: nearest after " << best_passes << " passes, "
-                             << best.first << " pixels differ, first at " << best.second;
+                             << best.first << " rows differ, first at " << best.second;
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
     EXPECT_EQ(xterm->wait_for_exit(10s), 0);
 }

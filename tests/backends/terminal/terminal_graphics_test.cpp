@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
+#include "picture_rows.h"
 #include "program_run.h"
 #include "pty_terminal.h"
 #include "terminal_model.h"
@@ -136,11 +139,12 @@ void type_in_step(PtyTerminal& terminal, const std::filesystem::path& directory,
     ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the frame after the last key never ends";
 }
 
-TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixels) {
+TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixelsAt4By3) {
     TemporaryDirectory directory;
     const auto reference = run_headless("tilepad", "{right}{right}{down}+{right}{tab}{down}{down}{wait 1}");
+    constexpr int tall_rows = 31;  // 800×496 pixels: room for 640×480 with a row kept free at the bottom
     PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "kitty"}}),
-                         directory.path(), columns, rows, columns * cell_width, rows * cell_height);
+                         directory.path(), columns, tall_rows, columns * cell_width, tall_rows * cell_height);
     ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1b_Ga=T") != std::string::npos; }));
     ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the first picture never ends";
     const std::size_t first_picture = terminal.output().size();
@@ -149,25 +153,60 @@ TEST(KittyGraphics, TheDecodedPicturesAreTheScriptedMachinesPixels) {
     const std::size_t one_step = terminal.output().size() - first_picture;
     type_in_step(terminal, directory.path(), {"\x1b[C", "\x1b[B", "+", "\x1b[C", "\t", "\x1b[B", "\x1b[B"}, shots);
 
-    TerminalModel model(columns, rows, cell_width, cell_height);
-    model.feed(terminal.output());
-    EXPECT_EQ(model.fault(), "");
-    // 640×200 in 800×464 pixels (a row kept free at the bottom): whole factors 1 across, 2 down.
+    // The last F12's notice lies over the picture's bottom left for a few seconds: wait until it is gone.
     const Dump& expected = reference.screen;
-    int wrong = 0;
-    std::string first_wrong;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const long wanted = expected.pixel(x, y / 2) ? 0xFFFFFF : 0x000000;
-            if (model.picture_pixel(x, y) != wanted && ++wrong == 1)
-                first_wrong = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    EXPECT_EQ(wrong, 0) << "pixels differ from the scripted machine's, first at " << first_wrong;
-    EXPECT_EQ(model.picture_pixel(640, 0), -1) << "the picture is 640 terminal pixels wide";
-    EXPECT_EQ(model.picture_pixel(0, 400), -1) << "and 400 high";
+    TerminalModel model(columns, tall_rows, cell_width, cell_height);
+    std::size_t fed = 0;
+    ASSERT_TRUE(terminal.read_until([&](const std::string& out) {
+        model.feed(out.substr(fed));
+        fed = out.size();
+        return model.picture_pixel(1, 479) == (expected.pixel(1, 199) ? 0xFFFFFF : 0);
+    })) << "the notice never goes";
+    ASSERT_TRUE(terminal.read_until_quiet(300ms));
+    model.feed(terminal.output().substr(fed));
+    EXPECT_EQ(model.fault(), "");
+    int width = 0, height = 0;
+    while (model.picture_pixel(width, 0) != -1) ++width;
+    while (model.picture_pixel(0, height) != -1) ++height;
+    EXPECT_EQ(width, 640) << "one terminal pixel across for each of the screen's";
+    EXPECT_NEAR(static_cast<double>(width) / height, 4.0 / 3.0, 4.0 / 3.0 * 0.02) << width << "×" << height;
+    const auto [wrong, first_wrong] = rows_off_their_share(
+        640, 1, height, [&](int x, int y) { return model.picture_pixel(x, y); },
+        [&](int x, int row) { return expected.pixel(x, row) ? 0xFFFFFFL : 0L; });
+    EXPECT_EQ(wrong, 0) << "rows differ from the scripted machine's, first at " << first_wrong;
     EXPECT_EQ(model.hidden_images(), 0) << "images no cell shows any more are deleted (of " << model.images() << ")";
     EXPECT_LT(one_step * 10, first_picture) << "a cursor step sends its changed cells, not the picture: " << one_step
                                             << " bytes against " << first_picture;
+    terminal.type("q");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+}
+
+// F12's notice is drawn into the terminal's picture as the window draws it (a bar along the
+// picture's bottom left, in the notice's blue), while the program runs, and goes after it.
+TEST(KittyGraphics, F12sNoticeIsDrawnIntoThePictureAndGoes) {
+    TemporaryDirectory directory;
+    constexpr int tall_rows = 31;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "kitty"}}),
+                         directory.path(), columns, tall_rows, columns * cell_width, tall_rows * cell_height);
+    TerminalModel model(columns, tall_rows, cell_width, cell_height);
+    std::size_t fed = 0;
+    const auto bar_pixel = [&](const std::string& out) {
+        model.feed(out.substr(fed));
+        fed = out.size();
+        return model.picture_pixel(1, 479);  // the picture's bottom left: in the bar's margin
+    };
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1b_Ga=T") != std::string::npos; }));
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the first picture never ends";
+    const long before = bar_pixel(terminal.output());
+    ASSERT_NE(before, -1) << "the picture reaches row 479";
+    constexpr long notice_blue = 0x0000AA;
+    terminal.type(f12);
+    EXPECT_TRUE(terminal.read_until([&](const std::string& out) { return bar_pixel(out) == notice_blue; }))
+        << "no notice in the picture";
+    EXPECT_TRUE(std::filesystem::exists(directory.path() / "tilepad-001.png"));
+    EXPECT_TRUE(terminal.read_until([&](const std::string& out) { return bar_pixel(out) == before; }))
+        << "the notice stays in the picture";
+    EXPECT_EQ(model.fault(), "");
     terminal.type("q");
     EXPECT_EQ(terminal.wait_for_exit(), 0);
 }
@@ -211,6 +250,89 @@ INSTANTIATE_TEST_SUITE_P(Ways, PictureAtSignal,
                                            SignalCase{"sixel", "\x1bP", std::nullopt},
                                            SignalCase{"cells", "\u2580", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.graphics); });
+
+}  // namespace
+}  // namespace quillwork::testing
+
+namespace quillwork::testing {
+namespace {
+
+// A sixel picture is text to the terminal: a signal that ends or suspends the program leaves the
+// cursor on the line below it, not below the text screen's 25 rows inside a taller picture
+// (640×480 here: 30 rows of 16 pixels), so the shell's prompt never lands in it.
+class SixelPictureAtSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(SixelPictureAtSignal, LeavesTheCursorBelowThePicture) {
+    constexpr int tall_rows = 40;
+    TemporaryDirectory directory;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "sixel"}}),
+                         directory.path(), columns, tall_rows, columns * cell_width, tall_rows * cell_height);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1bP9;1;0q") != std::string::npos; }));
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the picture is never painted whole";
+    const std::string& painted = terminal.output();
+    const std::size_t raster = painted.find("\x1bP9;1;0q\"1;1;");
+    ASSERT_NE(raster, std::string::npos);
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(painted.c_str() + raster + 13, "%d;%d", &width, &height), 2);
+    const int bottom_row = (height + cell_height - 1) / cell_height;  // the first picture is all of it, at row 1
+    ASSERT_GT(bottom_row, 25) << "the picture reaches past the text screen";
+
+    const std::size_t before = painted.size();
+    terminal.signal(GetParam());
+    ASSERT_TRUE(terminal.read_until([&](const std::string& out) { return out.find("\x1b[?25h", before) != std::string::npos; }))
+        << "the terminal was not given back";
+    const std::string last_words = terminal.output().substr(before);
+    const std::size_t shown = last_words.find("\x1b[?25h");
+    const std::size_t move = shown > 0 ? last_words.rfind("\x1b[", shown - 1) : std::string::npos;
+    ASSERT_NE(move, std::string::npos) << "no cursor move before the cursor shows";
+    int row = 0, moved = 0;
+    ASSERT_EQ(std::sscanf(last_words.c_str() + move, "\x1b[%d;1H%n", &row, &moved), 1) << "no cursor move before the cursor shows";
+    EXPECT_GE(row, bottom_row) << "the cursor is left inside the picture";
+    EXPECT_NE(last_words.substr(move + static_cast<std::size_t>(moved), shown - move - moved).find('\n'), std::string::npos)
+        << "and goes on to the line below";
+    if (GetParam() == SIGTSTP) terminal.signal(SIGTERM);  // not stopped: the test's terminal has no job control
+    EXPECT_TRUE(terminal.wait_for_exit().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SixelPictureAtSignal, ::testing::Values(SIGTERM, SIGINT, SIGTSTP),
+                         [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace quillwork::testing
+
+namespace quillwork::testing {
+namespace {
+
+// QUILLWORK_STATS is written however the program ends: after Ctrl+C, SIGTERM or SIGHUP too,
+// with the frames presented so far, the bytes written and the way the pictures were shown.
+class StatsAtSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StatsAtSignal, TheStatisticsAreWrittenAsAtTheEnd) {
+    TemporaryDirectory directory;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "cells"}}),
+                         directory.path(), columns, rows, columns * cell_width, rows * cell_height);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\u2580") != std::string::npos; }));
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the picture is never painted whole";
+    terminal.signal(GetParam());
+    EXPECT_EQ(terminal.wait_for_exit(), 128 + GetParam());
+    const auto stats = directory.path() / "stats.txt";
+    ASSERT_TRUE(std::filesystem::exists(stats)) << "no statistics";
+    unsigned long long frames = 0;
+    double seconds = -1, rate = -1;
+    ASSERT_EQ(std::sscanf(file_bytes(stats).c_str(), "frames %llu\nseconds %lf\nframes_per_second %lf\n", &frames, &seconds, &rate), 3)
+        << file_bytes(stats);
+    EXPECT_GE(frames, 1u);
+    EXPECT_GT(seconds, 0);
+    EXPECT_NEAR(rate, frames / seconds, 0.01 + rate * 0.01);
+    const std::string bytes = stats_line(stats, "bytes");
+    ASSERT_FALSE(bytes.empty()) << file_bytes(stats);
+    EXPECT_GT(std::stoull(bytes), 1000u) << "the picture's bytes are counted";
+    EXPECT_LE(std::stoull(bytes), terminal.output().size());
+    EXPECT_EQ(stats_line(stats, "terminal_graphics"), "cells");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StatsAtSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
 
 }  // namespace
 }  // namespace quillwork::testing

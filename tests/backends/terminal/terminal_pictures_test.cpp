@@ -66,25 +66,45 @@ TEST(TerminalAnswers, TheSettingNamesTheThreeWays) {
     EXPECT_EQ(graphics_named(""), std::nullopt);
 }
 
-TEST(PictureScale, IsTheLargestWholeScaleNear4By3ThatFits) {
+TEST(PictureScale, IsTheLargestAt4By3ThatFitsWithEveryRowShown) {
     struct Case {
         int width;
         PixelSize room;
         PictureScale scale;
     };
     const Case cases[] = {
-        {640, {660, 429}, {1, 2}},    // 640×400
-        {320, {660, 429}, {2, 2}},    // 640×400
-        {640, {1920, 1040}, {2, 5}},  // 1280×1000, 1.28
-        {320, {1920, 1040}, {5, 5}},  // 1600×1000, 1.6: larger than 1280×1000 and still near enough
-        {640, {700, 300}, {1, 1}},    // 640×200, too flat, but nothing nearer fits
-        {640, {639, 1000}, {0, 0}},   // too narrow: no whole scale
-        {320, {480, 312}, {1, 1}},    // 320×200 in a small xterm
+        {640, {800, 480}, {1, 480}},     // 640×480: every row twice or three times
+        {320, {800, 480}, {2, 480}},     // 640×480
+        {640, {1920, 1040}, {2, 960}},   // 1280×960
+        {320, {1920, 1040}, {4, 960}},   // 1280×960, not the flatter 1600×1040
+        {320, {660, 429}, {1, 240}},     // 320×240 at 4:3 rather than 640×429 at 1.49
+        {640, {660, 429}, {1, 429}},     // no 4:3 fits: the nearest, every row still shown
+        {640, {700, 300}, {1, 300}},     // the same, flatter still
+        {640, {639, 1000}, {0, 0}},      // too narrow
+        {640, {700, 199}, {0, 0}},       // too low: a row would be lost
+        {320, {480, 312}, {1, 240}},     // 320×240 in a small xterm
     };
     for (const Case& c : cases) {
         const PictureScale scale = choose_scale(c.width, 200, c.room);
         EXPECT_EQ(scale.x, c.scale.x) << c.width << " in " << c.room.width << "x" << c.room.height;
-        EXPECT_EQ(scale.y, c.scale.y) << c.width << " in " << c.room.width << "x" << c.room.height;
+        EXPECT_EQ(scale.height, c.scale.height) << c.width << " in " << c.room.width << "x" << c.room.height;
+    }
+}
+
+// Every screen row takes its share of the height, to within one terminal pixel, for every
+// height a picture may get: none lost, none shown far from its place.
+TEST(PictureScale, RowsAreSpreadEachWithinOnePixelOfItsShare) {
+    const Frame frame;
+    for (int height = 200; height <= 1200; ++height) {
+        const ScaledPicture picture{frame, {1, height}};
+        for (int row = 0; row < 200; ++row) {
+            const double share_top = row * height / 200.0, share_bottom = (row + 1) * height / 200.0;
+            const int top = picture.first_row(row), bottom = picture.first_row(row + 1);
+            ASSERT_LT(top, bottom) << "row " << row << " is lost at height " << height;
+            EXPECT_LT(std::abs(top - share_top), 1.0) << "row " << row << " at height " << height;
+            EXPECT_LT(std::abs(bottom - share_bottom), 1.0) << "row " << row << " at height " << height;
+            for (int y = top; y < bottom; ++y) ASSERT_EQ(picture.screen_row(y), row) << "terminal row " << y;
+        }
     }
 }
 
@@ -98,24 +118,25 @@ Screen graphics_screen(int mode) {
 TEST(PixelPicture, SendsEverythingFirstThenOnlyTheCellsThatChanged) {
     Screen screen = graphics_screen(2);
     PixelPicture picture;
-    ASSERT_TRUE(picture.lay_out(screen, {8, 16}, 100, 30, {}));  // 640×400: 80×25 cells
+    ASSERT_TRUE(picture.lay_out(screen, {8, 16}, 100, 31, {}));  // 640×480: 80×30 cells
     const auto first = picture.changes(screen);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].width, 640);
-    EXPECT_EQ(first[0].height, 400);
+    EXPECT_EQ(first[0].height, 480);
+    EXPECT_EQ(picture.rows_covered(), 30);
     EXPECT_TRUE(picture.changes(screen).empty()) << "nothing changed";
 
-    screen.row(100)[163] = 1;  // shown at y 200-201: cell row 13, column 21
+    screen.row(100)[163] = 1;  // shown at y 240-242: cell row 16, column 21
     screen.row(10)[600] = 1;   // far off: a picture of its own
     screen.row(100)[180] = 1;  // two cells on from the first: joined to it
     const auto next = picture.changes(screen);
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(next[0].row, 2);
     EXPECT_EQ(next[0].column, 76);
-    EXPECT_EQ(next[1].row, 13);
+    EXPECT_EQ(next[1].row, 16);
     EXPECT_EQ(next[1].column, 21);
     EXPECT_EQ(next[1].x, 160);
-    EXPECT_EQ(next[1].y, 192);
+    EXPECT_EQ(next[1].y, 240);
     EXPECT_EQ(next[1].width, 24) << "columns 21 to 23";
     EXPECT_EQ(next[1].height, 16);
 
@@ -123,7 +144,7 @@ TEST(PixelPicture, SendsEverythingFirstThenOnlyTheCellsThatChanged) {
     const auto cursor = picture.changes(screen);
     ASSERT_EQ(cursor.size(), 1u) << "the line-input cursor is drawn into the picture";
     EXPECT_EQ(picture.picture().frame.pixels[23 * plane_width + 32], 1);
-    EXPECT_FALSE(picture.lay_out(screen, {8, 16}, 79, 30, {})) << "640 pixels do not fit in 632";
+    EXPECT_FALSE(picture.lay_out(screen, {8, 16}, 79, 31, {})) << "640 pixels do not fit in 632";
 }
 
 // The cell (row, column) of the painted bytes' terminal, as the paint leaves it: every cell is

@@ -174,6 +174,23 @@ TEST_F(Terminal, ATerminalSmallerThanTheTextScreenIsToldSo) {
     expect_terminal_as_it_was(*pane);
 }
 
+// The refusal advises the window only where a window can open.
+TEST_F(Terminal, ATerminalTooSmallIsAdvisedTheWindowOnlyWhereADesktopCanBeReached) {
+    auto pane = run_in_pane(probe, 70, 20, "DISPLAY= WAYLAND_DISPLAY=");
+    EXPECT_EQ(status(), 1);
+    EXPECT_TRUE(shows(*pane, "smaller than the 80×25 text screen: make it larger")) << pane->shown();
+    EXPECT_EQ(pane->flat().find("QUILLWORK_DISPLAY=window"), std::string::npos) << pane->shown();
+
+    VirtualDesktop desktop;
+    if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
+    std::filesystem::remove(directory / "after");
+    auto on_desktop = run_in_pane(probe, 70, 20,
+                                  "DISPLAY=" + desktop.display() + " WAYLAND_DISPLAY= ASAN_OPTIONS=" +
+                                      shell_quoted(window_sanitizer_options()));
+    EXPECT_EQ(status(), 1);
+    EXPECT_TRUE(shows(*on_desktop, "make it larger, or run with QUILLWORK_DISPLAY=window")) << on_desktop->shown();
+}
+
 TEST_F(Terminal, ATerminalMadeTooSmallSaysSoUntilItGrowsAgain) {
     auto pane = run_in_pane(probe);
     ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
@@ -206,6 +223,57 @@ TEST_F(Terminal, WithNoDesktopAGraphicsModeIsDrawnOnTheTerminalInCharacterCells)
     EXPECT_EQ(status(), 0) << pane->shown();
     expect_terminal_as_it_was(*pane);
 }
+
+// tmux takes an APC string such as the kitty graphics query for a title: inside it the program
+// asks the terminal only what tmux passes, and the pane keeps its title through a start and an end.
+TEST_F(Terminal, InsideTmuxThePanesTitleStaysAsItWas) {
+    const std::string command = "printf '\\033]2;quillwork-title\\033\\\\'; env QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy "
+                                "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= " + shell_quoted(probe) +
+                                "; echo $? > status; touch after; exec sleep 600";
+    TmuxPane pane(command, 100, 30, directory.path());
+    ASSERT_TRUE(shows(pane, "PROBE")) << pane.shown();
+    pane.send_keys("G");  // the graphics screen, drawn in what the terminal was found to show
+    ASSERT_TRUE(eventually([&] { return pane.flat().find("MODE 2") != std::string::npos; })) << pane.shown();
+    EXPECT_EQ(pane.title(), "quillwork-title");
+    pane.send_keys("Q");
+    EXPECT_EQ(status(), 0) << pane.shown();
+    EXPECT_EQ(pane.title(), "quillwork-title");
+}
+
+// F12's notice shows on the terminal while the program runs, over the bottom row as the window
+// shows it over the picture's bottom, in the text screen and in a graphics screen in character
+// cells alike; it goes after its few seconds, the row drawn again, and never stays after the end.
+class TerminalNotice : public Terminal, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalNotice, F12sNoticeShowsWhileTheProgramRunsAndGoes) {
+    auto pane = run_in_pane(probe, 100, 30, "QUILLWORK_DISPLAY= DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=");
+    ASSERT_TRUE(shows(*pane, "PROBE")) << pane->shown();
+    const std::string mode_keys = GetParam();
+    if (!mode_keys.empty()) {
+        pane->send_keys(mode_keys);
+        ASSERT_TRUE(shows(*pane, "MODE 2")) << pane->shown();
+    }
+    const auto bottom_row = [&] {
+        const auto rows = pane->rows();
+        return rows.size() >= 25 ? rows[24] : std::string();
+    };
+    const std::string before = bottom_row();
+    pane->send_keys("F12");
+    EXPECT_TRUE(eventually([&] { return bottom_row().find("saved as probe-001.png") != std::string::npos; }))
+        << "no notice on row 25:\n" << pane->shown();
+    EXPECT_TRUE(std::filesystem::exists(directory / "probe-001.png"));
+    EXPECT_TRUE(eventually([&] { return bottom_row() == before; })) << "the notice stays:\n" << pane->shown();
+    pane->send_keys("F12");
+    ASSERT_TRUE(eventually([&] { return bottom_row().find("probe-002.png") != std::string::npos; })) << pane->shown();
+    pane->send_keys("Q");
+    EXPECT_EQ(status(), 0) << pane->shown();
+    // The message on standard error names the file by its whole path; the notice by its name.
+    EXPECT_TRUE(eventually([&] { return pane->flat().find("probe: screenshot saved as /") != std::string::npos; })) << pane->shown();
+    EXPECT_EQ(pane->flat().find("saved as probe-002.png"), std::string::npos) << "the notice stayed:\n" << pane->shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TerminalNotice, ::testing::Values("", "G"),
+                         [](const auto& info) { return std::string(*info.param ? "CharacterCells" : "TextScreen"); });
 
 // The characters of a pane's row from `column` (from 1), `length` of them.
 std::u32string cells_of(const std::string& row, int column, int length) {
