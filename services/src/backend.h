@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -114,6 +115,11 @@ public:
     virtual void end(ProgramEnding how, const Screen& last_screen) = 0;
     // The recording this back-end keeps, or none.
     virtual PictureRecorder* recording() { return nullptr; }
+    // The host path of the oldest file dropped on the display and not yet taken, or none.
+    virtual std::optional<std::string> take_dropped_file() { return std::nullopt; }
+    // The file the program shows or last saved, by its host path, for the display to name it
+    // (a window's title).
+    virtual void name_document(const std::string& /*host_path*/) {}
 };
 
 // Builds the back-end for a machine; it may keep a reference to the machine's screen. Throws
@@ -132,5 +138,10 @@ BackendFactory backend_for(const DisplaySettings& settings);
 // work, the final dump, the terminal given back, `why` and what was rescued on standard error,
 // exit status 1.
 [[noreturn]] void end_for_lost_display(const std::string& why);
+
+// Called once when the user closes the window, from inside the display's event handling while
+// the program still holds its work: unsaved work the program named (keep_unsaved_work) goes to
+// a rescue file now, and standard error says where. The program then ends as a close ends it.
+void keep_work_of_closed_window();
 
 }  // namespace quillwork

@@ -118,6 +118,16 @@ std::string read_line_text(std::string_view prompt, QuestionMark question, StayO
     return read_line(prompt, question, stay, text_answer);
 }
 
+bool answer_waiting() { return machine().given_answer.has_value(); }
+
+bool take_dropped_file() {
+    Machine& m = machine();
+    const auto dropped = m.backend().take_dropped_file();
+    if (!dropped) return false;
+    m.given_answer = m.name_host_file(*dropped);
+    return true;
+}
+
 float read_line_number(std::string_view prompt, QuestionMark question, StayOnLine stay) {
     return read_line(prompt, question, stay, number_answer);
 }
