@@ -17,7 +17,7 @@ TEST(HostNames, AreShownByTheCharactersCodePage437HasAndAQuestionMarkForEachOthe
     const Case cases[] = {
         {"house.tpd", "house.tpd"},
         {"ÄPFEL", "\x8E" "PFEL"},
-        {"/home/u/Изображения/house.tpd", "/home/u/" + std::string(10, '?') + "/house.tpd"},
+        {"/home/u/Изображения/house.tpd", "/home/u/" + std::string(11, '?') + "/house.tpd"},
         {"日本 ✓", "?? ?"},
         {"a\xFF" "b", "a?b"},                 // a byte that begins nothing
         {"a\xC3", "a?"},                      // a sequence cut short at the end
@@ -43,7 +43,7 @@ TEST_F(HostFiles, OpenByTheirHostPathUnderTheNameShownForThem) {
     write_item(2, "DOG,");
     close_file(2);
     EXPECT_EQ(bytes("Изображения.tpd"), "DOG,") << "saved back to the same host file";
-    EXPECT_FALSE(std::filesystem::exists(path("??????????.tpd")));
+    EXPECT_FALSE(std::filesystem::exists(path(std::string(11, '?') + ".tpd")));
 }
 
 TEST_F(HostFiles, ANameNotBoundToAHostPathIsTheOneItSpells) {
