@@ -1,0 +1,147 @@
+// The window on a desktop: closing tilepad with changes unsaved keeps them in a rescue file,
+// a window destroyed by another client ends the program as a close does, the title names the
+// file shown or saved, and the remembered size is fitted into the desktop.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "background_program.h"
+#include "outside_client.h"
+#include "program_run.h"
+#include "window/window_memory.h"
+#include "window_fixture.h"
+
+namespace quillwork::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowDesktop : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (!desktop.available()) GTEST_SKIP() << desktop.why_not();
+    }
+
+    std::unique_ptr<ChildProcess> start_with(const std::string& program, std::vector<std::string> arguments,
+                                             const std::string& title) {
+        Launch launch = launch_in(program_path(program), window_environment(), directory.path());
+        launch.arguments = std::move(arguments);
+        auto started = std::make_unique<ChildProcess>(launch);
+        window = desktop.wait_for_window(title);
+        return started;
+    }
+
+    std::vector<std::string> rescue_files() const {
+        std::vector<std::string> found;
+        for (const std::string& name : names_in(directory.path()))
+            if (name.starts_with("rescue-")) found.push_back(name);
+        return found;
+    }
+};
+
+const std::string one_tile = ",,, 1 , 164 , 100 ,";  // tool 1 stamped one step right of the start
+
+TEST_F(WindowDesktop, ClosingTilepadWithUnsavedChangesKeepsThePictureInARescueFileThatLoadsBack) {
+    auto program = start("tilepad", "tilepad");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desktop.xdotool(*window, "key Right")) << desktop.last_error();
+    // The first screenshot waits until the step is taken, the second until it was carried out.
+    screenshot(*program, "tilepad");
+    screenshot(*program, "tilepad");
+    desktop.ask_to_close(*window);
+    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(rescue_files(), std::vector<std::string>{"rescue-001.pic"}) << program->error_output();
+    EXPECT_EQ(file_bytes(directory / "rescue-001.pic"), one_tile);
+    EXPECT_NE(program->error_output().find("the picture is kept in " + (directory / "rescue-001.pic").string()), std::string::npos)
+        << program->error_output();
+
+    RunOptions options;
+    options.files = {{"rescued", file_bytes(directory / "rescue-001.pic")}};
+    options.arguments = {"rescued"};
+    const auto loaded = run_headless("tilepad", "sagain{enter}q", options);
+    ASSERT_EQ(loaded.status, 0) << loaded.error_output;
+    EXPECT_EQ(loaded.file("again"), one_tile) << "the rescued picture loads back whole";
+}
+
+TEST_F(WindowDesktop, NothingIsRescuedWithoutChangesNorWhenQEndsTilepad) {
+    struct Case {
+        const char* what;
+        const char* keys;   // before the end
+        const char* title;  // the window's once they are carried out
+        bool close;         // the window closed, else Q
+    };
+    const Case cases[] = {{"closed unchanged", "Tab", "tilepad", true},
+                          {"closed after a save", "Right s a Return", "a - tilepad", true},
+                          {"Q with changes", "Right", "tilepad", false}};
+    for (const Case& c : cases) {
+        auto program = start("tilepad", "tilepad");
+        ASSERT_TRUE(window) << c.what;
+        ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.keys)) << desktop.last_error();
+        screenshot(*program, "tilepad");
+        screenshot(*program, "tilepad");
+        ASSERT_TRUE(desktop.wait_for_window(c.title)) << c.what;
+        if (c.close)
+            desktop.ask_to_close(*window);
+        else
+            ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
+        ASSERT_EQ(program->wait_for_exit(10s), 0) << c.what << ": " << program->error_output();
+        EXPECT_EQ(rescue_files(), std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(program->error_output().find("kept in"), std::string::npos) << c.what << ": " << program->error_output();
+    }
+    EXPECT_EQ(file_bytes(directory / "a"), one_tile) << "the save before the close";
+}
+
+TEST_F(WindowDesktop, AWindowDestroyedByAnotherClientEndsTheProgramAsACloseDoes) {
+    write_bytes(directory / "house", one_tile);
+    struct Case {
+        const char* program;
+        std::vector<std::string> arguments;
+        const char* title;
+    };
+    const Case cases[] = {{"tilepad", {}, "tilepad"}, {"tileview", {"house"}, "house - tileview"}, {"whirl640", {}, "whirl640"}};
+    for (const Case& c : cases) {
+        auto program = start_with(c.program, c.arguments, c.title);
+        ASSERT_TRUE(window) << c.program;
+        ASSERT_TRUE(destroy_window_from_outside(desktop.display(), *window));
+        EXPECT_TRUE(program->wait_for_exit(10s).has_value()) << c.program << " kept running without its window";
+    }
+}
+
+TEST_F(WindowDesktop, TheTitleNamesTheFileShownOrLastSaved) {
+    write_bytes(directory / "Изображения" / "дом.tpd", one_tile);
+    auto viewer = start_with("tileview", {(directory / "Изображения" / "дом.tpd").string()}, "дом.tpd - tileview");
+    EXPECT_TRUE(window) << "the viewer's title names the file by its host name";
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desktop.xdotool(*window, "key x")) << desktop.last_error();
+    EXPECT_EQ(viewer->wait_for_exit(10s), 0) << viewer->error_output();
+
+    auto editor = start("tilepad", "tilepad");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desktop.xdotool(*window, "key Right s h o u s e Return")) << desktop.last_error();
+    EXPECT_TRUE(desktop.wait_for_window("house - tilepad")) << "saved under that name";
+    ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
+    EXPECT_EQ(editor->wait_for_exit(10s), 0) << editor->error_output();
+}
+
+TEST(WindowPlaceFitting, ARememberedPlaceIsFittedIntoTheDesktopItOpensOn) {
+    const DesktopArea desktop{0, 0, 1366, 768};
+    const struct {
+        const char* what;
+        WindowPlace remembered, fitted;
+    } cases[] = {
+        {"inside", {100, 50, 800, 600}, {100, 50, 800, 600}},
+        {"larger than the desktop", {0, 0, 2560, 1440}, {0, 0, 1366, 720}},
+        {"reaching past the right and bottom", {1000, 500, 800, 600}, {566, 120, 800, 600}},
+        {"smaller than a pixel a pixel", {10, 10, 300, 200}, {10, 10, 640, 480}},
+    };
+    for (const auto& c : cases) {
+        const WindowPlace got = fitted_into(c.remembered, desktop, 48, 640, 480);
+        EXPECT_EQ(std::tie(got.x, got.y, got.width, got.height), std::tie(c.fitted.x, c.fitted.y, c.fitted.width, c.fitted.height))
+            << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace quillwork::testing
