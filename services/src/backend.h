@@ -139,9 +139,10 @@ BackendFactory backend_for(const DisplaySettings& settings);
 // exit status 1.
 [[noreturn]] void end_for_lost_display(const std::string& why);
 
-// Called once when the user closes the window, from inside the display's event handling while
-// the program still holds its work: unsaved work the program named (keep_unsaved_work) goes to
-// a rescue file now, and standard error says where. The program then ends as a close ends it.
+// Called once as a closed window ends the program (as its quit key is pressed for it, or as
+// it is ended at once), from inside a keyboard read or a pace while the program still holds
+// its work: unsaved work the program named (keep_unsaved_work) goes to a rescue file, and
+// standard error says where.
 void keep_work_of_closed_window();
 
 }  // namespace quillwork

@@ -291,10 +291,9 @@ void SdlDisplay::handle(const SDL_Event& event) {
 }
 
 // The close button, the window manager's close, or the window destroyed by another client
-// (xdotool windowclose): the program's unsaved work is kept first, while it still holds it.
+// (xdotool windowclose): all end the program the same way.
 void SdlDisplay::closed_by_user() {
     if (inbox_.window_was_closed()) return;
-    keep_work_of_closed_window();
     inbox_.window_closed();
     SDL_HideWindow(window_);
 }

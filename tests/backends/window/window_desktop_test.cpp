@@ -69,19 +69,23 @@ TEST_F(WindowDesktop, NothingIsRescuedWithoutChangesNorWhenQEndsTilepad) {
     struct Case {
         const char* what;
         const char* keys;   // before the end
-        const char* title;  // the window's once they are carried out
+        const char* then;   // typed once they are taken (a step takes a key typed ahead of it)
+        const char* saved;  // the file they save, waited for, or none
         bool close;         // the window closed, else Q
     };
-    const Case cases[] = {{"closed unchanged", "Tab", "tilepad", true},
-                          {"closed after a save", "Right s a Return", "a - tilepad", true},
-                          {"Q with changes", "Right", "tilepad", false}};
+    const Case cases[] = {{"closed unchanged", "Tab", nullptr, nullptr, true},
+                          {"closed after a save", "Right", "s a Return", "a", true},
+                          {"Q with changes", "Right", nullptr, nullptr, false}};
     for (const Case& c : cases) {
         auto program = start("tilepad", "tilepad");
         ASSERT_TRUE(window) << c.what;
         ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.keys)) << desktop.last_error();
         screenshot(*program, "tilepad");
         screenshot(*program, "tilepad");
-        ASSERT_TRUE(desktop.wait_for_window(c.title)) << c.what;
+        if (c.then) {
+            ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.then)) << desktop.last_error();
+            ASSERT_TRUE(desktop.wait_for_window(std::string(c.saved) + " - tilepad")) << c.what << ": the title names the save";
+        }
         if (c.close)
             desktop.ask_to_close(*window);
         else
@@ -119,8 +123,11 @@ TEST_F(WindowDesktop, TheTitleNamesTheFileShownOrLastSaved) {
 
     auto editor = start("tilepad", "tilepad");
     ASSERT_TRUE(window);
-    ASSERT_TRUE(desktop.xdotool(*window, "key Right s h o u s e Return")) << desktop.last_error();
+    ASSERT_TRUE(desktop.xdotool(*window, "key s h o u s e Return")) << desktop.last_error();
     EXPECT_TRUE(desktop.wait_for_window("house - tilepad")) << "saved under that name";
+    ASSERT_TRUE(desktop.xdotool(*window, "key l Cyrillic_de Return")) << desktop.last_error();
+    screenshot(*editor, "tilepad");
+    EXPECT_TRUE(desktop.find_window("house - tilepad")) << "a load that fails names nothing";
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
     EXPECT_EQ(editor->wait_for_exit(10s), 0) << editor->error_output();
 }
