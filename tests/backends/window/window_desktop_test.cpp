@@ -25,8 +25,8 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> start_with(const std::string& program, std::vector<std::string> arguments,
-                                             const std::string& title) {
-        Launch launch = launch_in(program_path(program), window_environment(), directory.path());
+                                             const std::string& title, const Environment& extra = {}) {
+        Launch launch = launch_in(program_path(program), window_environment(extra), directory.path());
         launch.arguments = std::move(arguments);
         auto started = std::make_unique<ChildProcess>(launch);
         window = desktop.wait_for_window(title);
@@ -130,6 +130,75 @@ TEST_F(WindowDesktop, TheTitleNamesTheFileShownOrLastSaved) {
     EXPECT_TRUE(desktop.find_window("house - tilepad")) << "a load that fails names nothing";
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
     EXPECT_EQ(editor->wait_for_exit(10s), 0) << editor->error_output();
+}
+
+TEST_F(WindowDesktop, AFileDroppedOnTilepadIsLoadedAsLWouldLoadIt) {
+    const std::string dropped = (directory / "Изображения" / "дом.tpd").string();
+    write_bytes(dropped, "HOUSE,,, 21 , 344 , 192 ,");
+    auto program = start("tilepad", "tilepad");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(drop_file_from_outside(desktop.display(), *window, dropped));
+    ASSERT_TRUE(desktop.wait_for_window("дом.tpd - tilepad")) << "loaded, and named in the title";
+    ASSERT_TRUE(desktop.xdotool(*window, "key Right")) << desktop.last_error();
+    screenshot(*program, "tilepad");
+    ASSERT_TRUE(desktop.xdotool(*window, "key s a Return")) << desktop.last_error();
+    ASSERT_TRUE(desktop.wait_for_window("a - tilepad"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
+    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    EXPECT_EQ(file_bytes(directory / "a"), "HOUSE,,, 1 , 164 , 100 , 21 , 344 , 192 ,") << "the dropped picture and the step";
+}
+
+TEST_F(WindowDesktop, AFileDroppedOnTileviewIsShownInPlaceOfThePicture) {
+    write_bytes(directory / "first", "FIRST,,, 2 , 8 , 40 ,");
+    const std::string dropped = (directory / "日本.tpd").string();
+    write_bytes(dropped, "SECOND,,, 21 , 344 , 192 ,");
+    auto program = start_with("tileview", {"first"}, "first - tileview", {{"QUILLWORK_SCREEN", "final.txt"}});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(drop_file_from_outside(desktop.display(), *window, dropped));
+    ASSERT_TRUE(desktop.wait_for_window("日本.tpd - tileview"));
+    ASSERT_TRUE(desktop.xdotool(*window, "key x")) << desktop.last_error();
+    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    const Dump last = read_dump(directory / "final.txt");
+    EXPECT_EQ(last.text(1, 53, 6), "SECOND");
+    EXPECT_EQ(last.pattern(8, 40), last.pattern(100, 100)) << "the first picture is gone";
+    EXPECT_NE(last.pattern(344, 192), last.pattern(100, 100)) << "the dropped one is drawn";
+    EXPECT_EQ(last.text(23, 45, 20), "PRESS ANY KEY TO END");
+}
+
+// A laptop's desktop, without a window manager.
+class LaptopDesktop : public WindowTest {
+protected:
+    LaptopDesktop() : WindowTest(1366, 768) {}
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (!desktop.available()) GTEST_SKIP() << desktop.why_not();
+    }
+    bool comes_to(const VirtualDesktop::Geometry& wanted) {
+        return eventually([&] { return desktop.geometry(*window) == wanted; });
+    }
+};
+
+TEST_F(LaptopDesktop, AWindowMadeSmallerThanAPixelAPixelGrowsBack) {
+    auto program = start(QUILLWORK_BACKENDS_PROBE, "probe");
+    ASSERT_TRUE(window);
+    const VirtualDesktop::Geometry opened = desktop.geometry(*window);
+    ASSERT_TRUE(desktop.xdotool(*window, "windowsize " + std::to_string(*window) + " 300 200")) << desktop.last_error();
+    EXPECT_TRUE(comes_to({opened.x, opened.y, 640, 480}));
+    ASSERT_TRUE(desktop.xdotool(*window, "windowsize " + std::to_string(*window) + " 900 300")) << desktop.last_error();
+    EXPECT_TRUE(comes_to({opened.x, opened.y, 900, 480})) << "each side on its own";
+    desktop.ask_to_close(*window);
+    EXPECT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+}
+
+TEST_F(LaptopDesktop, ARememberedPlaceLargerThanTheDesktopOpensWhollyOnIt) {
+    const auto state = directory / "quillwork";
+    std::filesystem::create_directories(state);
+    std::ofstream(state / "probe.window") << "size 1920 1200\nposition 300 200\nfull_screen 0\n";
+    auto program = start(QUILLWORK_BACKENDS_PROBE, "probe");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(comes_to({0, 0, 1366, 720})) << "no larger than the desktop (less a title bar), moved onto it";
+    desktop.ask_to_close(*window);
+    EXPECT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
 }
 
 TEST(WindowPlaceFitting, ARememberedPlaceIsFittedIntoTheDesktopItOpensOn) {
