@@ -24,6 +24,7 @@ TEST(HostNames, AreShownByTheCharactersCodePage437HasAndAQuestionMarkForEachOthe
         {"\xE2\x82" "x", "??x"},              // cut short before another character
         {"\xC0\xAE", "??"},                   // an overlong "." is no dot
         {"\xF0\x9F\x98\x80.tpd", "?.tpd"},    // one character of four bytes
+        {"a\nb\x7F\x1B[2J", "a?b??[2J"},     // controls are no characters to show
     };
     for (const Case& c : cases) EXPECT_EQ(text_shown_for_host_name(c.host), c.shown) << c.host;
 }

@@ -57,9 +57,9 @@ public:
     bool paced() const override { return true; }
     Recording* recording() override { return &recording_; }
 
+    // Drops arrive with the other events, gathered at every pace and keyboard read.
     std::optional<std::string> take_dropped_file() override {
         if (!display_) return std::nullopt;
-        display_->gather_events();
         return display_->take_dropped_file();
     }
 
