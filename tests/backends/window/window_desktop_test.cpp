@@ -1,10 +1,10 @@
 // The window on a desktop: closing tilepad with changes unsaved keeps them in a rescue file,
 // a window destroyed by another client ends the program as a close does, the title names the
-// file shown or saved, and the remembered size is fitted into the desktop.
+// file shown or saved, a file dropped from outside is loaded or shown, and the window keeps
+// to a pixel a pixel and to the desktop it opens on.
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "background_program.h"
 #include "outside_client.h"
@@ -47,9 +47,7 @@ TEST_F(WindowDesktop, ClosingTilepadWithUnsavedChangesKeepsThePictureInARescueFi
     auto program = start("tilepad", "tilepad");
     ASSERT_TRUE(window);
     ASSERT_TRUE(desktop.xdotool(*window, "key Right")) << desktop.last_error();
-    // The first screenshot waits until the step is taken, the second until it was carried out.
-    screenshot(*program, "tilepad");
-    screenshot(*program, "tilepad");
+    screenshot(*program, "tilepad");  // the step is taken: the close comes after it
     desktop.ask_to_close(*window);
     ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
     ASSERT_EQ(rescue_files(), std::vector<std::string>{"rescue-001.pic"}) << program->error_output();
@@ -80,7 +78,6 @@ TEST_F(WindowDesktop, NothingIsRescuedWithoutChangesNorWhenQEndsTilepad) {
         auto program = start("tilepad", "tilepad");
         ASSERT_TRUE(window) << c.what;
         ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.keys)) << desktop.last_error();
-        screenshot(*program, "tilepad");
         screenshot(*program, "tilepad");
         if (c.then) {
             ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.then)) << desktop.last_error();
