@@ -61,8 +61,8 @@ public:
     std::uint32_t random_state = initial_random_state;
     int startup_mode = 0;
     int startup_columns = 80;
-    // The program's argument (tileview's picture file), taken as the answer to its first text
-    // line input, as if typed there.
+    // The name of a file named from outside (the program's argument, a file dropped on the
+    // window), taken as the answer to the next text line input, as if typed there.
     std::optional<std::string> given_answer;
     // Files named from outside the machine (the command line, a file dropped on the window) are
     // opened by their host paths as given, whatever their characters: the name the machine shows
@@ -95,8 +95,8 @@ public:
     Duration emulated_time() const { return emulated_; }
     // The display is gone: the clock runs on unpaced, so no service calls the back-end again.
     void lose_display() { next_pace_ = Duration::max(); }
-    // The clock runs unpaced while the returned hold lives, so that services used from inside
-    // the back-end's own event handling (a rescue on a close) never call it back.
+    // The clock runs unpaced while a hold lives, so that services used from inside a call of the
+    // back-end (the rescue as a closed window ends the program) never call it back.
     class PaceHold {
     public:
         explicit PaceHold(Machine& m) : m_(m), kept_(std::exchange(m.next_pace_, Duration::max())) {}
