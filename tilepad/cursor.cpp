@@ -59,7 +59,9 @@ void stamp_tile(EditorState& editor) {
     plot_model_pixel(x, y, editor.color_on);
     auto& cell = editor.picture[static_cast<std::size_t>(quillwork::whole_number(x / 4))]
                                [static_cast<std::size_t>(quillwork::whole_number(y / 4))];
-    cell = editor.color_on == 0 ? 0 : editor.current_tool;
+    const float tool = editor.color_on == 0 ? 0 : editor.current_tool;
+    if (cell != tool) editor.unsaved = true;
+    cell = tool;
 }
 
 void plot_model_pixel(float x, float y, float colour) { quillwork::plot_point(552 + x / 4, 150 + y / 4, colour); }

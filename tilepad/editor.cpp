@@ -160,11 +160,16 @@ void draw_cursor_box(const EditorState& editor, float colour) {
 
 void run_editor() {
     EditorState editor;
-    // A lost display (an ssh -X session dropping) loses no drawing: it goes to a picture file.
-    quillwork::keep_on_display_loss("the picture", "pic", [&editor](const std::string& name) { write_picture(editor, name); });
+    // A lost display (an ssh -X session dropping) loses no drawing, nor does a window closed
+    // with changes unsaved: the picture goes to a picture file.
+    quillwork::keep_unsaved_work(
+        "the picture", "pic", [&editor](const std::string& name) { write_picture(editor, name); },
+        [&editor] { return editor.unsaved; });
     start_up(editor);
+    if (quillwork::answer_waiting()) load_picture(editor);  // `tilepad FILE`: loaded as L would
     do {
         write_status_fields(editor);
+        if (quillwork::take_dropped_file()) load_picture(editor);
     } while (carry_out(editor, quillwork::read_key()));
 
     quillwork::set_screen_mode(0, 0);  // the 80-column text screen, colour off

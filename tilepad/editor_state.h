@@ -24,6 +24,7 @@ struct EditorState {
     float keep_drawing = 0;   // 1: the next arrow key repeats its step until any key
     std::array<std::array<float, grid_rows>, grid_columns> picture{};  // [column][row], 0 = empty
     std::array<std::string, word_count + 1> picture_words;            // index 1..3
+    bool unsaved = false;  // the grid or a word changed since the last save
 };
 
 enum class Direction { up, down, left, right };
@@ -38,14 +39,16 @@ void stamp_tile(EditorState& editor);
 // The model pixel of the tile at pixel (x, y): (552 + x/4, 150 + y/4), in `colour`.
 void plot_model_pixel(float x, float y, float colour);
 
-// Writes the words and every stamped tile to a picture file whose name the user types.
-void save_picture(const EditorState& editor);
+// Writes the words and every stamped tile to a picture file whose name the user types; once
+// it is saved, nothing is unsaved.
+void save_picture(EditorState& editor);
 
 // Writes the words and every stamped tile to the picture file `name`, as a save does.
 void write_picture(const EditorState& editor, const std::string& name);
 
-// Reads a picture file whose name the user types, draws its tiles over the picture and stores
-// its words and tiles.
+// Reads a picture file whose name the user types (or that was named from outside: the
+// command line, a drop on the window), draws its tiles over the picture and stores its words
+// and tiles.
 void load_picture(EditorState& editor);
 
 // Asks which word (1 to 3) to change and reads it into its field.

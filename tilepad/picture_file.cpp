@@ -94,7 +94,7 @@ void read_picture_file(EditorState& editor, const std::string& name) {
 
 void write_picture(const EditorState& editor, const std::string& name) { write_picture_file(editor, name); }
 
-void save_picture(const EditorState& editor) {
+void save_picture(EditorState& editor) {
     draw_cursor_box(editor, 0);
     const std::string name = ask_file_name("Save...Name: ");
     move_cursor(prompt_row, 55);
@@ -102,14 +102,22 @@ void save_picture(const EditorState& editor) {
     const auto error = quillwork::catch_service_error([&] { write_picture_file(editor, name); });
     move_cursor(prompt_row, 55);
     write_text(prompt_blanks);
-    if (error) show_file_error(*error);
+    if (error) {
+        show_file_error(*error);
+    } else {
+        editor.unsaved = false;
+        quillwork::name_document(name);
+    }
     draw_cursor_box(editor, 1);
 }
 
 void load_picture(EditorState& editor) {
     const std::string name = ask_file_name("Load...Name: ");
     const auto error = quillwork::catch_service_error([&] { read_picture_file(editor, name); });
-    if (!error) return;
+    if (!error) {
+        quillwork::name_document(name);
+        return;
+    }
     show_file_error(*error);
     draw_cursor_box(editor, 1);  // records drawn off the grid may have crossed it
 }

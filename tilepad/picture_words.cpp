@@ -34,10 +34,12 @@ bool is_keepable(const std::string& word) { return word.size() <= longest_word &
 void edit_word(EditorState& editor) {
     const int n = quillwork::whole_number(ask_which_word());  // 2.5 gives 2, 2.6 gives 3
     std::string& word = editor.picture_words[static_cast<std::size_t>(n)];
+    const std::string before = word;
     do {
         quillwork::move_cursor(20 + n, 53);
         word = quillwork::read_line_text("");
     } while (!is_keepable(word));
+    if (word != before) editor.unsaved = true;
 }
 
 std::string carried_word(std::string_view word) {

@@ -2,7 +2,8 @@
 // and draws every tile record as it is read, then waits for any key. The file is read front to
 // back one field at a time, so a picture of any size takes no more memory than a small one.
 // A missing or damaged file ends the viewer with the services' error report. `tileview FILE`
-// shows FILE without asking: the services answer the name's line input with it.
+// shows FILE without asking: the services answer the name's line input with it; a file
+// dropped on the window while a picture is shown is shown in its place the same way.
 #include <array>
 #include <string>
 
@@ -20,9 +21,7 @@ using quillwork::write_text;
 constexpr float channel = 1;
 constexpr std::array<float, 3> word_rows = {1, 6, 12};
 
-void run_viewer() {
-    quillwork::clear_screen();
-    quillwork::set_screen_mode(2);
+void show_picture() {
     const std::string name = quillwork::read_line_text("Load...Name: ");
     quillwork::clear_screen();
     quillwork::draw_box(3, 3, 349, 197, 1);  // where the editor's drawing area is
@@ -41,10 +40,20 @@ void run_viewer() {
         tilepad::draw_tool_pattern(tool, x, y, 1);
     }
     quillwork::close_file(channel);
+    quillwork::name_document(name);
 
     move_cursor(23, 45);
     write_text("PRESS ANY KEY TO END");
+}
+
+void run_viewer() {
+    quillwork::clear_screen();
+    quillwork::set_screen_mode(2);
+    show_picture();
     while (quillwork::read_key().empty()) {
+        if (!quillwork::take_dropped_file()) continue;
+        quillwork::clear_screen();
+        show_picture();
     }
     quillwork::end_program();
 }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -114,6 +115,11 @@ public:
     virtual void end(ProgramEnding how, const Screen& last_screen) = 0;
     // The recording this back-end keeps, or none.
     virtual PictureRecorder* recording() { return nullptr; }
+    // The host path of the oldest file dropped on the display and not yet taken, or none.
+    virtual std::optional<std::string> take_dropped_file() { return std::nullopt; }
+    // The file the program shows or last saved, by its host path, for the display to name it
+    // (a window's title).
+    virtual void name_document(const std::string& /*host_path*/) {}
 };
 
 // Builds the back-end for a machine; it may keep a reference to the machine's screen. Throws
@@ -132,5 +138,11 @@ BackendFactory backend_for(const DisplaySettings& settings);
 // work, the final dump, the terminal given back, `why` and what was rescued on standard error,
 // exit status 1.
 [[noreturn]] void end_for_lost_display(const std::string& why);
+
+// Called once as a closed window ends the program (as its quit key is pressed for it, or as
+// it is ended at once), from inside a keyboard read or a pace while the program still holds
+// its work: unsaved work the program named (keep_unsaved_work) goes to a rescue file, and
+// standard error says where.
+void keep_work_of_closed_window();
 
 }  // namespace quillwork

@@ -26,4 +26,8 @@ std::string utf8_of_text(std::string_view text);
 // when the text is not UTF-8 or holds a character that code page 437 lacks.
 std::optional<std::string> text_of_utf8(std::string_view utf8);
 
+// How a host file's name (any bytes, mostly UTF-8) is shown inside the machine: each character
+// code page 437 has as its code, each one it lacks and each byte that is not UTF-8 as '?'.
+std::string text_shown_for_host_name(std::string_view name);
+
 }  // namespace quillwork

@@ -85,4 +85,16 @@ std::optional<std::string> text_of_utf8(std::string_view utf8) {
     return text;
 }
 
+std::string text_shown_for_host_name(std::string_view name) {
+    std::string text;
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t start = at;
+        const auto character = next_character(name, at);
+        if (!character) at = start + 1;  // a stray byte stands for one character
+        const auto code = character ? code_of_character(*character) : std::nullopt;
+        text += code ? static_cast<char>(*code) : '?';
+    }
+    return text;
+}
+
 }  // namespace quillwork

@@ -1,12 +1,12 @@
 // The command line every program of the suite shares: --help (what it does, its keys, the
 // machine's settings, the manual page), --version (the suite's version from the build), the one
-// argument a program may take, and any other argument refused with the usage (exit status 2).
+// argument a program may take (a file, by its host path whatever its characters), and any other
+// argument refused with the usage (exit status 2).
 // --help and --version win over anything else before "--", which ends the options.
 #include "command_line.h"
 
 #include <algorithm>
 
-#include "code_page_437.h"
 #include "settings.h"
 #include "shown_name.h"
 
@@ -103,14 +103,12 @@ CommandLine read_command_line(const ProgramInfo& program, const std::vector<std:
             problem = "unknown option '" + shown + "'";
         else if (wanted.empty())
             problem = "unexpected argument '" + shown + "'";
-        else if (command_line.answer)
+        else if (command_line.host_file)
             problem = "one " + wanted + " at a time, not '" + shown + "' too";
         else if (argument.empty())
             problem = "the " + wanted + " is empty";
-        else if (const auto text = text_of_utf8(argument))
-            command_line.answer = *text;
         else
-            problem = "'" + shown + "' holds a character that the machine's files cannot have";
+            command_line.host_file = argument;
         if (!problem.empty()) return {.exit_status = refuse(program, problem, errors)};
     }
     return command_line;

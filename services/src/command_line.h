@@ -14,7 +14,8 @@ namespace quillwork {
 
 struct CommandLine {
     std::optional<int> exit_status = {};     // set: help, version or usage is printed; end with this
-    std::optional<std::string> answer = {};  // the program's argument in code page 437, if given
+    // The program's argument, a file named by its host path exactly as given, if there is one.
+    std::optional<std::string> host_file = {};
 };
 
 // Reads the arguments after the program's name; prints the help or the version to `output`

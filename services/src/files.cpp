@@ -2,7 +2,6 @@
 // the screen or in the quoted form, and items read by the reading rules of text files.
 #include "quillwork/files.h"
 
-#include "code_page_437.h"
 #include "machine.h"
 #include "pacing.h"
 #include "quillwork/numbers.h"
@@ -120,7 +119,7 @@ void open_text_file(std::string_view name, FileMode mode, float channel) {
     if (name.empty() || name.find('\0') != std::string_view::npos) fail(52);
     auto& slot = m.channels[static_cast<std::size_t>(channel_number(channel))];
     if (slot) fail(55);
-    slot = TextFile::open(utf8_of_text(name), mode, m.settings().file_fault);
+    slot = TextFile::open(m.host_path_of(name), mode, m.settings().file_fault);
     if (mode == FileMode::input) slot->count_while_open(m.files_open_for_reading);
 }
 
@@ -158,6 +157,11 @@ bool end_of_file(float channel) { return at_data_end(file_for_reading(channel).p
 bool end_of_data(float channel) {
     TextFile& file = file_for_reading(channel);
     return at_data_end(file.peek()) || file.only_blanks_left();
+}
+
+void name_document(std::string_view name) {
+    Machine& m = machine();
+    m.backend().name_document(m.host_path_of(name));
 }
 
 void close_file(float channel) {

@@ -1,6 +1,7 @@
 // Line input with echo: the prompt, typing with Backspace, Enter; the answer checked against
 // its target, and "Redo from start" with the prompt again when it does not fit. A program's
 // argument answers its first text line input instead of the keyboard.
+#include <algorithm>
 #include <cfloat>
 #include <optional>
 #include <string>
@@ -100,13 +101,16 @@ auto read_line(std::string_view prompt, QuestionMark question, StayOnLine stay, 
     }
 }
 
-// The answer given on the command line: the screen shows it as typed, and it is taken whole,
-// commas and outer blanks too, since no typing rules stood between the user and the answer.
+// The answer given from outside (the command line, a drop): the screen shows it as typed, as
+// far as the row has room (a full path would run on over the rows below), and it is taken
+// whole, commas and outer blanks too, since no typing rules stood between the user and it.
 std::string answer_as_typed(std::string_view prompt, QuestionMark question, StayOnLine stay, const std::string& answer) {
+    Screen& screen = machine().screen;
     write_text(prompt, LineEnd::no);
     if (question == QuestionMark::yes) write_text("? ", LineEnd::no);
-    write_text(answer, LineEnd::no);
-    if (stay == StayOnLine::no) line_end(machine().screen);
+    const auto room = static_cast<std::size_t>(std::max(0, screen.columns - screen.cursor.column));
+    write_text(std::string_view(answer).substr(0, room), LineEnd::no);
+    if (stay == StayOnLine::no) line_end(screen);
     return answer;
 }
 
@@ -116,6 +120,16 @@ std::string read_line_text(std::string_view prompt, QuestionMark question, StayO
     Machine& m = machine();
     if (m.given_answer) return answer_as_typed(prompt, question, stay, *std::exchange(m.given_answer, std::nullopt));
     return read_line(prompt, question, stay, text_answer);
+}
+
+bool answer_waiting() { return machine().given_answer.has_value(); }
+
+bool take_dropped_file() {
+    Machine& m = machine();
+    const auto dropped = m.backend().take_dropped_file();
+    if (!dropped) return false;
+    m.given_answer = m.name_host_file(*dropped);
+    return true;
 }
 
 float read_line_number(std::string_view prompt, QuestionMark question, StayOnLine stay) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "code_page_437.h"
 #include "dump.h"
 #include "pacing.h"
 #include "quillwork/screen.h"
@@ -29,6 +30,8 @@ constexpr Duration largest_lag = std::chrono::milliseconds(50);
 }  // namespace
 
 Machine& machine() { return *current_machine; }
+
+bool machine_is_current() { return current_machine != nullptr; }
 
 MachineScope::MachineScope(Machine& machine) : previous_(current_machine) {
     current_machine = &machine;
@@ -83,6 +86,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     recording_ = backend_->recording();
     keys.clear();
     given_answer.reset();
+    host_paths.clear();
     rescue.reset();
     random_state = initial_random_state;
     startup_mode = 0;
@@ -143,6 +147,17 @@ void Machine::take_key_now() {
     if (!backend_->paced()) return;
     stretch_ = pace_interval;  // what the program does about the key is paced in short stretches
     next_pace_ = emulated_ + stretch_;
+}
+
+std::string Machine::name_host_file(const std::string& host_path) {
+    std::string name = text_shown_for_host_name(host_path);
+    host_paths[name] = host_path;
+    return name;
+}
+
+std::string Machine::host_path_of(std::string_view name) const {
+    const auto bound = host_paths.find(std::string(name));
+    return bound != host_paths.end() ? bound->second : utf8_of_text(name);
 }
 
 std::string Machine::poll_key() {

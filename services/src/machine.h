@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "backend.h"
 #include "fill_scratch.h"
@@ -59,9 +61,17 @@ public:
     std::uint32_t random_state = initial_random_state;
     int startup_mode = 0;
     int startup_columns = 80;
-    // The program's argument (tileview's picture file), taken as the answer to its first text
-    // line input, as if typed there.
+    // The name of a file named from outside (the program's argument, a file dropped on the
+    // window), taken as the answer to the next text line input, as if typed there.
     std::optional<std::string> given_answer;
+    // Files named from outside the machine (the command line, a file dropped on the window) are
+    // opened by their host paths as given, whatever their characters: the name the machine shows
+    // for each (its code page 437 rendering) and the path that name opens.
+    std::map<std::string, std::string> host_paths;
+    // Binds a host path to the name shown for it inside the machine, and returns that name.
+    std::string name_host_file(const std::string& host_path);
+    // The host path a file name given to the file services opens.
+    std::string host_path_of(std::string_view name) const;
     FillScratch fill_scratch;  // fill_area's storage, kept from one fill to the next
 
     Backend& backend() { return *backend_; }
@@ -85,12 +95,26 @@ public:
     Duration emulated_time() const { return emulated_; }
     // The display is gone: the clock runs on unpaced, so no service calls the back-end again.
     void lose_display() { next_pace_ = Duration::max(); }
+    // The clock runs unpaced while a hold lives, so that services used from inside a call of the
+    // back-end (the rescue as a closed window ends the program) never call it back.
+    class PaceHold {
+    public:
+        explicit PaceHold(Machine& m) : m_(m), kept_(std::exchange(m.next_pace_, Duration::max())) {}
+        ~PaceHold() { m_.next_pace_ = kept_; }
+        PaceHold(const PaceHold&) = delete;
+        PaceHold& operator=(const PaceHold&) = delete;
 
-    // What the program keeps if the display is lost (keep_on_display_loss).
+    private:
+        Machine& m_;
+        Duration kept_;
+    };
+
+    // What the program keeps if the display is lost or its window closed (keep_unsaved_work).
     struct Rescue {
         std::string what;       // "the picture"
         std::string extension;  // of the rescue file's name
         std::function<void(const std::string& file_name)> keep;
+        std::function<bool()> unsaved;
     };
     std::optional<Rescue> rescue;
 
@@ -143,6 +167,8 @@ private:
 
 // The machine the service functions act on. Set by MachineScope.
 Machine& machine();
+// Whether a machine is current (a back-end's parts may run under a test without one).
+bool machine_is_current();
 
 class MachineScope {
 public:

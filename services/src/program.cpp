@@ -1,6 +1,6 @@
 // A program's run on the machine: settings read once at start, the normal end, the one
 // fatal-error report ("Error 53 occurred in tileview", "Hit any key to return to system"), and
-// the way out when the display is lost under the program.
+// the rescue of unsaved work when the display is lost under the program or its window closed.
 #include "quillwork/program.h"
 
 #include <algorithm>
@@ -93,9 +93,18 @@ void end_for_lost_display(const std::string& why) {
     std::_Exit(1);  // no destructor may reach for the display that is gone
 }
 
-void keep_on_display_loss(std::string_view what, std::string_view extension,
-                          std::function<void(const std::string& file_name)> keep) {
-    machine().rescue = Machine::Rescue{std::string(what), std::string(extension), std::move(keep)};
+void keep_work_of_closed_window() {
+    if (!machine_is_current()) return;
+    Machine& m = machine();
+    if (!m.rescue || !m.rescue->unsaved || !m.rescue->unsaved()) return;
+    const Machine::PaceHold hold(m);
+    std::cerr << m.settings().program_name << ": the window was closed with unsaved work; " << rescue_unsaved_work(m)
+              << std::endl;
+}
+
+void keep_unsaved_work(std::string_view what, std::string_view extension,
+                       std::function<void(const std::string& file_name)> keep, std::function<bool()> unsaved) {
+    machine().rescue = Machine::Rescue{std::string(what), std::string(extension), std::move(keep), std::move(unsaved)};
 }
 
 std::string ServiceError::message() const { return "Error " + std::to_string(number) + " occurred"; }
@@ -124,12 +133,12 @@ std::optional<ServiceError> catch_service_error(const std::function<void()>& act
 namespace {
 
 int run_machine(std::string_view program_name, void (*main_routine)(), std::string_view quit_key,
-                std::optional<std::string> given_answer) {
+                std::optional<std::string> host_file) {
     std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
     try {
         RunSettings settings = read_settings(program_name, quit_key);
         Machine m(backend_for(settings.display), std::move(settings.machine));
-        m.given_answer = std::move(given_answer);
+        if (host_file) m.given_answer = m.name_host_file(*host_file);
         MachineScope scope(m);
         return run_on(m, main_routine);
     } catch (const StartFailure& error) {
@@ -145,7 +154,7 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
 int run_program(int argc, char** argv, const ProgramInfo& program) {
     const CommandLine command_line = read_command_line(program, {argv + std::min(argc, 1), argv + argc}, std::cout, std::cerr);
     if (command_line.exit_status) return *command_line.exit_status;
-    return run_machine(program.name, program.main_routine, program.quit_key, command_line.answer);
+    return run_machine(program.name, program.main_routine, program.quit_key, command_line.host_file);
 }
 
 int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key) {

@@ -1,5 +1,5 @@
 // The command line the services read for every program: help and version win, a program's one
-// argument becomes its answer in code page 437, and every other argument is a mistake (exit 2)
+// argument is a file taken by its host path as given, and every other argument is a mistake (exit 2)
 // named on standard error with the usage.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ struct Case {
     const ProgramInfo* program;
     std::vector<std::string> arguments;
     std::optional<int> exit_status;     // none: the machine starts
-    std::optional<std::string> answer;  // in code page 437
+    std::optional<std::string> host_file;  // as given
     const char* error_part;             // in standard error; "" for none at all
 };
 
@@ -38,7 +38,7 @@ TEST_P(CommandLineCases, AreReadAsAPersonMeansThem) {
     std::ostringstream output, errors;
     const CommandLine read = read_command_line(*c.program, c.arguments, output, errors);
     EXPECT_EQ(read.exit_status, c.exit_status);
-    EXPECT_EQ(read.answer, c.answer);
+    EXPECT_EQ(read.host_file, c.host_file);
     if (std::string_view(c.error_part).empty()) {
         EXPECT_EQ(errors.str(), "");
     } else {
@@ -65,22 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
                            "unexpected argument '--help'"},
                       Case{"picture", &viewer, {"house"}, std::nullopt, "house", ""},
                       Case{"picture_with_a_comma_and_blanks", &viewer, {" a,b "}, std::nullopt, " a,b ", ""},
-                      Case{"picture_in_utf8", &viewer, {"ÄPFEL"}, std::nullopt, "\x8E" "PFEL", ""},
+                      Case{"picture_in_utf8", &viewer, {"ÄPFEL"}, std::nullopt, "ÄPFEL", ""},
                       Case{"picture_named_like_an_option", &viewer, {"--", "-house"}, std::nullopt, "-house", ""},
                       Case{"picture_named_dash", &viewer, {"-"}, std::nullopt, "-", ""},
                       Case{"two_pictures", &viewer, {"a", "b"}, 2, std::nullopt, "one PICTURE at a time"},
                       Case{"empty_picture", &viewer, {""}, 2, std::nullopt, "the PICTURE is empty"},
-                      Case{"picture_the_code_page_lacks", &viewer, {"日本"}, 2, std::nullopt, "cannot have"},
-                      Case{"picture_not_utf8", &viewer, {"\xFF"}, 2, std::nullopt, "cannot have"},
+                      Case{"picture_the_code_page_lacks", &viewer, {"/home/u/Изображения/日本"}, std::nullopt,
+                           "/home/u/Изображения/日本", ""},
+                      Case{"picture_not_utf8", &viewer, {"\xFF.tpd"}, std::nullopt, "\xFF.tpd", ""},
+                      Case{"picture_with_a_line_end", &viewer, {"\u65e5\n"}, std::nullopt, "\u65e5\n", ""},
                       // What the message shows of an argument can drive no terminal.
                       Case{"option_that_writes_the_clipboard", &viewer, {"--\x1b]52;c;SGVsbG8=\a"}, 2, std::nullopt,
                            "unknown option '--\\x1b]52;c;SGVsbG8=\\x07'"},
                       Case{"stray_word_of_controls", &editor, {"\u009b2J\u202etxt"}, 2, std::nullopt,
                            "unexpected argument '\\u009b2J\\u202etxt'"},
                       Case{"second_picture_with_a_c1_byte", &viewer, {"a", "\x9b" "31m"}, 2, std::nullopt,
-                           "one PICTURE at a time, not '\\x9b31m' too"},
-                      Case{"picture_the_code_page_lacks_with_a_line_end", &viewer, {"\u65e5\n"}, 2, std::nullopt,
-                           "'\u65e5\\n' holds a character"}),
+                           "one PICTURE at a time, not '\\x9b31m' too"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage) {

@@ -56,7 +56,7 @@ void run_busy_program(const TemporaryDirectory& directory) {
     random_number();
     play_tone(440, 18);
     machine().given_answer = "PICTURE";
-    keep_on_display_loss("the picture", "pic", [](const std::string&) {});
+    keep_unsaved_work("the picture", "pic", [](const std::string&) {}, [] { return true; });
 }
 
 // What a short program sees of a machine: the screen it finds, the keys of its script, the

@@ -121,6 +121,7 @@ std::string file_bytes(const std::filesystem::path& path) {
 Dump read_dump(const std::filesystem::path& path) { return parse_dump(file_bytes(path)); }
 
 void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());

@@ -5,6 +5,7 @@
 #include "key_inbox.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dump.h"
 #include "numbered_save.h"
@@ -61,6 +62,7 @@ void KeyInbox::deliver(std::deque<std::string>& buffer, const Screen& screen, Ke
     if (!closed_ || ended_ || !buffer.empty()) return;
     if (wait == KeyWait::yes || quit_key_.empty()) end_now();
     end_if_close_overdue();
+    keep_work_once();  // every key typed before the close is carried out: the work is as the user left it
     buffer.push_back(quit_key_);
 }
 
@@ -122,7 +124,13 @@ void KeyInbox::end_if_close_overdue() {
 
 void KeyInbox::end_now() {
     ended_ = true;
+    keep_work_once();
     throw WindowClosed{};
+}
+
+void KeyInbox::keep_work_once() {
+    if (std::exchange(work_kept_, true)) return;
+    keep_work_of_closed_window();
 }
 
 void KeyInbox::take_screenshot(const Screen& screen) {

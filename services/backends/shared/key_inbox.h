@@ -66,6 +66,8 @@ private:
     void deliver_one(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
     bool one_by_one();
     [[noreturn]] void end_now();
+    // The program's unsaved work is kept, once, as the close ends the program.
+    void keep_work_once();
 
     std::string program_name_;
     Notice notice_;
@@ -75,6 +77,7 @@ private:
     bool closed_ = false;
     std::optional<RealClock::time_point> grace_started_at_;
     bool ended_ = false;
+    bool work_kept_ = false;
     Recording* recording_ = nullptr;
     PointerWalk* walk_ = nullptr;
     bool one_by_one_ = false;  // the pointer walked: keys come one by one until none waits

@@ -97,6 +97,16 @@ public:
 
     Recording* recording() override { return &recording_; }
 
+    // The graphics screens' window, when they have one, takes drops and names the document.
+    std::optional<std::string> take_dropped_file() override {
+        return window_ ? window_->take_dropped_file() : std::nullopt;
+    }
+
+    void name_document(const std::string& host_path) override {
+        document_ = host_path;
+        if (window_) window_->set_document(host_path);
+    }
+
     void mode_changed(const Screen& screen) override {
         if (!graphics_in_window_) {
             if (screen.mode == 0) {
@@ -111,6 +121,7 @@ public:
         if (screen.mode != 0 && !window_) {
             window_.emplace(settings_, inbox_, frames_);
             window_->on_pause([this](bool paused) { speaker_.pause(paused); });
+            if (!document_.empty()) window_->set_document(document_);
             session_.hold_error_output(false);  // messages may come out under the note below
             session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
             forget_terminal();
@@ -314,6 +325,7 @@ private:
     TerminalKeyDecoder decoder_;
     TerminalPainter painter_;
     std::optional<SdlDisplay> window_;
+    std::string document_;  // the file the program shows or last saved, for the window's title
     SdlSpeaker speaker_;
     bool graphics_in_window_;
     std::optional<TerminalPicture> picture_;  // the graphics screens, when they are on the terminal

@@ -19,8 +19,9 @@ PictureArea four_by_three(int window_width, int window_height) {
     return {(window_width - width) / 2, (window_height - height) / 2, width, height};
 }
 
-int whole_factor(double wanted, int window_length, int picture_length) {
-    return std::max(1, std::min(static_cast<int>(std::lround(wanted)), window_length / picture_length));
+// How far a shape is from 4:3, as a ratio either way (1.2 too wide and 1/1.2 too tall are as far).
+double distance_from_four_by_three(int width, int height) {
+    return std::abs(std::log(static_cast<double>(width) * 3 / (static_cast<double>(height) * 4)));
 }
 
 }  // namespace
@@ -28,8 +29,20 @@ int whole_factor(double wanted, int window_length, int picture_length) {
 PictureArea picture_area(int window_width, int window_height, int picture_width, Scaling scaling) {
     const PictureArea area = four_by_three(window_width, window_height);
     if (scaling != Scaling::whole || picture_width <= 0) return area;
-    const int across = whole_factor(static_cast<double>(area.width) / picture_width, window_width, picture_width);
-    const int down = whole_factor(static_cast<double>(area.height) / plane_height, window_height, plane_height);
+    // Of the whole factors that fit (at least 1 each way), those whose shape is nearest 4:3,
+    // and of equal shapes the largest. For each factor across, the nearest shape has one of the
+    // two factors down around the 4:3 one (the shape moves away from 4:3 on either side).
+    const int most_down = std::max(1, window_height / plane_height);
+    int across = 1, down = 1;
+    for (int a = 1; a <= std::max(1, window_width / picture_width); ++a) {
+        const double four_by_three_down = a * picture_width * 3.0 / (4.0 * plane_height);
+        for (const double d_wanted : {std::floor(four_by_three_down), std::ceil(four_by_three_down)}) {
+            const int d = std::clamp(static_cast<int>(d_wanted), 1, most_down);
+            const double off = distance_from_four_by_three(a * picture_width, d * plane_height);
+            const double best = distance_from_four_by_three(across * picture_width, down * plane_height);
+            if (off < best - 1e-9 || (off < best + 1e-9 && a * d > across * down)) across = a, down = d;
+        }
+    }
     const int width = across * picture_width, height = down * plane_height;
     return {(window_width - width) / 2, (window_height - height) / 2, width, height};
 }

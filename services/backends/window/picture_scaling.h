@@ -17,8 +17,9 @@ struct PictureArea {
 };
 
 // The area a picture `picture_width` × 200 takes in a window `window_width` × `window_height`
-// (pixels), centred: the largest 4:3 area for sharp and nearest; for whole, the whole factors
-// nearest the 4:3 area's in each direction that still fit the window (at least 1).
+// (pixels), centred: the largest 4:3 area for sharp and nearest; for whole, of the whole factors
+// across and down that fit the window (at least 1), those whose shape is nearest 4:3, the
+// largest of equal shapes.
 PictureArea picture_area(int window_width, int window_height, int picture_width, Scaling scaling);
 
 // The picture pixel under window pixel (x, y) of a picture `picture_width` × 200 shown in

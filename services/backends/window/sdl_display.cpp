@@ -42,13 +42,14 @@ bool is_modifier(SDL_Keycode key) {
     }
 }
 
-bool on_some_display(int x, int y) {
+// The usable area of the display that holds (x, y), if one does.
+std::optional<SDL_Rect> display_holding(int x, int y) {
     for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
         SDL_Rect bounds{};
         const SDL_Point corner{x, y};
-        if (SDL_GetDisplayUsableBounds(index, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return true;
+        if (SDL_GetDisplayUsableBounds(index, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) return bounds;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -79,6 +80,8 @@ SdlDisplay::SdlDisplay(const DisplaySettings& settings, KeyInbox& inbox, FramePa
     full_screen_.emplace(window_);
     if (memory_.recalled() && memory_.recalled()->full_screen) full_screen_->toggle();
     read_refresh_rate();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to hear of the window destroyed by another client
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
 }
 
@@ -125,10 +128,13 @@ void SdlDisplay::open_window() {
     const int scale = std::max(1, std::min(desktop.w / shown_width, (desktop.h - title_bar_allowance) / shown_height));
     int width = shown_width * scale, height = shown_height * scale;
     int x = desktop.x + (desktop.w - width) / 2, y = desktop.y + (desktop.h - height) / 2;
-    if (const auto& last = memory_.recalled()) {  // no larger than this desktop, no smaller than a pixel a pixel
-        width = std::clamp(last->width, shown_width, std::max(shown_width, desktop.w));
-        height = std::clamp(last->height, shown_height, std::max(shown_height, desktop.h));
-        if (on_some_display(last->x, last->y)) x = last->x, y = last->y;
+    if (const auto& last = memory_.recalled()) {  // on the desktop it opens on, whole, and a pixel a pixel at least
+        const auto holder = display_holding(last->x, last->y);
+        const SDL_Rect on = holder.value_or(desktop);
+        WindowPlace place = *last;
+        if (!holder) place.x = x, place.y = y;
+        place = fitted_into(place, {on.x, on.y, on.w, on.h}, title_bar_allowance, shown_width, shown_height);
+        x = place.x, y = place.y, width = place.width, height = place.height;
     }
     const int step = place_step * memory_.place_number();
     window_ = SDL_CreateWindow(program_name_.c_str(), x + step, y + step, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -190,9 +196,12 @@ void SdlDisplay::set_title_note(const std::string& note) {
     show_title();
 }
 
+// "house.tpd - tilepad: paused": the file shown first, as desktops name documents.
 void SdlDisplay::show_title() {
     const std::string& note = paused_ ? std::string("paused") : title_note_;
-    SDL_SetWindowTitle(window_, (note.empty() ? program_name_ : program_name_ + ": " + note).c_str());
+    std::string title = document_.empty() ? program_name_ : document_ + " - " + program_name_;
+    if (!note.empty()) title += ": " + note;
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlDisplay::gather_events() {
@@ -239,19 +248,24 @@ void SdlDisplay::hold_while_paused() {
 void SdlDisplay::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            inbox_.window_closed();
-            SDL_HideWindow(window_);
+            closed_by_user();
+            break;
+        case SDL_SYSWMEVENT:
+            if (destroys_window(*event.syswm.msg, window_)) closed_by_user();
+            break;
+        case SDL_DROPFILE:
+            take_drop(event.drop.file);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                inbox_.window_closed();
-                SDL_HideWindow(window_);
+                closed_by_user();
             } else if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                 read_refresh_rate();
                 composer_.damaged();
             } else {
                 if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     full_screen_->window_changed();
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keep_smallest_size();
                 composer_.damaged();  // exposed, resized, restored: draw it again
             }
             break;
@@ -274,6 +288,43 @@ void SdlDisplay::handle(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+// The close button, the window manager's close, or the window destroyed by another client
+// (xdotool windowclose): all end the program the same way.
+void SdlDisplay::closed_by_user() {
+    if (inbox_.window_was_closed()) return;
+    inbox_.window_closed();
+    SDL_HideWindow(window_);
+}
+
+void SdlDisplay::take_drop(char* host_path) {
+    if (host_path == nullptr) return;
+    dropped_.emplace_back(host_path);
+    SDL_free(host_path);
+}
+
+std::optional<std::string> SdlDisplay::take_dropped_file() {
+    if (dropped_.empty()) return std::nullopt;
+    std::string path = std::move(dropped_.front());
+    dropped_.pop_front();
+    return path;
+}
+
+// A window manager keeps the window from shrinking below one screen pixel a machine pixel;
+// without one the window does it itself.
+void SdlDisplay::keep_smallest_size() {
+    if (full_screen_->on()) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width < shown_width || height < shown_height)
+        SDL_SetWindowSize(window_, std::max(width, shown_width), std::max(height, shown_height));
+}
+
+void SdlDisplay::set_document(const std::string& host_path) {
+    const std::size_t slash = host_path.find_last_of('/');
+    document_ = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+    show_title();
 }
 
 void SdlDisplay::handle_key(const SDL_Keysym& key, bool repeat) {

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,10 @@ public:
     // up over the window, with the picture pixel under it (off the picture outside it).
     enum class Pointer { press, drag, release };
     void on_pointer(std::function<void(Pointer, int x, int y)> pointer) { pointer_ = std::move(pointer); }
+    // The file shown or last saved, by its host path: the title names it.
+    void set_document(const std::string& host_path);
+    // The host path of the oldest file dropped on the window and not yet taken, or none.
+    std::optional<std::string> take_dropped_file();
     // Called with true when Pause freezes the program and with false when it resumes.
     void on_pause(std::function<void(bool paused)> pause_tones) { pause_tones_ = std::move(pause_tones); }
 
@@ -65,6 +70,9 @@ private:
     void handle(const SDL_Event& event);
     void handle_key(const SDL_Keysym& key, bool repeat);
     void handle_pointer(Pointer change, int window_x, int window_y);
+    void closed_by_user();
+    void take_drop(char* host_path);
+    void keep_smallest_size();
     void hold_while_paused();
     void show_title();
     void read_refresh_rate();
@@ -82,6 +90,8 @@ private:
     FrameComposer composer_{CursorBlink::blinking};  // what the window shows now
     std::vector<std::uint32_t> colours_;             // the frame's, one per pixel of the 640×200 plane
     std::string title_note_;
+    std::string document_;                 // the file the title names, or empty
+    std::deque<std::string> dropped_;      // host paths of files dropped, oldest first
     std::function<void(bool)> pause_tones_;
     std::function<void(Pointer, int, int)> pointer_;
     bool paused_ = false;

@@ -57,6 +57,16 @@ public:
     bool paced() const override { return true; }
     Recording* recording() override { return &recording_; }
 
+    // Drops arrive with the other events, gathered at every pace and keyboard read.
+    std::optional<std::string> take_dropped_file() override {
+        if (!display_) return std::nullopt;
+        return display_->take_dropped_file();
+    }
+
+    void name_document(const std::string& host_path) override {
+        if (display_) display_->set_document(host_path);
+    }
+
     // At a normal end a text screen left with something on it (the credits banner) stays until a
     // key or a close. A lost display is never touched again.
     void end(ProgramEnding how, const Screen&) override {

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,15 @@ void WindowMemory::remember(const WindowPlace& place) const {
         }
     }
     if (std::rename(temporary.c_str(), file_.c_str()) != 0) std::remove(temporary.c_str());
+}
+
+WindowPlace fitted_into(WindowPlace place, const DesktopArea& desktop, int frame_height, int smallest_width,
+                        int smallest_height) {
+    place.width = std::clamp(place.width, smallest_width, std::max(smallest_width, desktop.width));
+    place.height = std::clamp(place.height, smallest_height, std::max(smallest_height, desktop.height - frame_height));
+    place.x = std::clamp(place.x, desktop.x, std::max(desktop.x, desktop.x + desktop.width - place.width));
+    place.y = std::clamp(place.y, desktop.y, std::max(desktop.y, desktop.y + desktop.height - frame_height - place.height));
+    return place;
 }
 
 }  // namespace quillwork

@@ -16,6 +16,16 @@ struct WindowPlace {
     bool full_screen = false;
 };
 
+// A desktop's usable area, in pixels.
+struct DesktopArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// `place` made to lie on `desktop`: no larger than it (less `frame_height` for a title bar) yet
+// at least `smallest_width` × `smallest_height`, and moved in where it would reach past an edge.
+WindowPlace fitted_into(WindowPlace place, const DesktopArea& desktop, int frame_height, int smallest_width,
+                        int smallest_height);
+
 class WindowMemory {
 public:
     // Reads what `program_name`'s window was like last time and takes the lowest free place.

@@ -98,6 +98,16 @@ SDL_Point window_position(SDL_Window* window) {
     return at;
 }
 
+bool destroys_window(const SDL_SysWMmsg& message, SDL_Window* window) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != DestroyNotify) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+           event.xdestroywindow.window == info.info.x11.window;
+}
+
 void let_display_errors_pass() { XSetErrorHandler(let_protocol_error_pass); }
 
 void watch_display_connection(SDL_Window* window) {

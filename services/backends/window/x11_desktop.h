@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 namespace quillwork {
 
@@ -18,6 +19,10 @@ bool window_manager_offers_full_screen(SDL_Window* window);
 // Where `window` is on the desktop now, asked of the X server (SDL may not have heard of a move
 // to 0, 0 on a desktop without a manager); SDL's idea of it elsewhere.
 SDL_Point window_position(SDL_Window* window);
+
+// True when the window system's message `message` says that `window` was destroyed (by another
+// client: xdotool windowclose, a window manager's kill).
+bool destroys_window(const SDL_SysWMmsg& message, SDL_Window* window);
 
 // From now on an X protocol error (a request about a window already gone) does not end the
 // program. Called before SDL's video starts.

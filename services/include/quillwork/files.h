@@ -42,4 +42,8 @@ bool end_of_data(float channel);
 // Writes what is buffered and closes; an output file then replaces the old one.
 void close_file(float channel);
 
+// The file the program now shows or last saved, by the name it opened it with, for the display
+// to name (a window's title).
+void name_document(std::string_view name);
+
 }  // namespace quillwork

@@ -31,4 +31,13 @@ std::string read_line_text(std::string_view prompt, QuestionMark question = Ques
 float read_line_number(std::string_view prompt, QuestionMark question = QuestionMark::no,
                        StayOnLine stay = StayOnLine::no);
 
+// True while a file named from outside the program (on the command line, or dropped on its
+// window) waits to answer the next text line input, as if its name were typed there.
+bool answer_waiting();
+
+// True when a file was dropped on the program's window since the last call: its name then
+// waits to answer the next text line input (answer_waiting()). Always false where nothing can
+// be dropped.
+bool take_dropped_file();
+
 }  // namespace quillwork

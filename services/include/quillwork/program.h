@@ -46,11 +46,13 @@ struct ServiceError {
 [[noreturn]] void fail(int error_number);
 
 // What the program would lose if its display went away under it (an ssh -X session dropping,
-// the X server ended): then `keep` is called with the name of a new file in the current
-// directory, rescue-NNN.`extension`, to write it there through the file services, and the
-// program ends with status 1 and a message saying where `what` ("the picture") is kept.
-void keep_on_display_loss(std::string_view what, std::string_view extension,
-                          std::function<void(const std::string& file_name)> keep);
+// the X server ended) or the user closed its window: then `keep` is called with the name of a
+// new file in the current directory, rescue-NNN.`extension`, to write it there through the
+// file services, and standard error says where `what` ("the picture") is kept. A lost display
+// keeps it always and ends the program with status 1; a closed window keeps it when `unsaved`
+// says there is something unsaved, and the program then ends as a close ends it.
+void keep_unsaved_work(std::string_view what, std::string_view extension,
+                       std::function<void(const std::string& file_name)> keep, std::function<bool()> unsaved);
 
 // Runs `action`; a service error inside it is returned instead of ending the program, and any
 // file the action opened is closed without being written.

@@ -27,6 +27,11 @@ TEST(PictureArea, IsTheLargest4By3AreaOrTheNearestWholeFactorsThatFit) {
         {1440, 1080, 320, Scaling::whole, {80, 40, 1280, 1000}},
         {640, 480, 640, Scaling::whole, {0, 40, 640, 400}},
         {600, 150, 640, Scaling::whole, {-20, -25, 640, 200}},  // never below one pixel a pixel
+        // A laptop's 16:9: 1×2 (shape 1.6) and 1×3 (1.07) are nearer 4:3 than 2×3's 1280×600 (2.13).
+        {1366, 768, 640, Scaling::whole, {363, 184, 640, 400}},
+        {1366, 768, 320, Scaling::whole, {203, 84, 960, 600}},
+        {1920, 1080, 640, Scaling::whole, {320, 40, 1280, 1000}},
+        {2560, 1440, 640, Scaling::whole, {320, 20, 1920, 1400}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(picture_area(c.window_width, c.window_height, c.picture_width, c.scaling), c.expected)

@@ -82,6 +82,31 @@ TEST(PictureFile, APictureSavedAndLoadedInANewRunIsTheSame) {
     expect_box(loaded, 160, 100, 164, 104);  // the load leaves the cursor where it was
 }
 
+// `tilepad FILE` (a file manager's Open With) starts as L with that name would: the same
+// screen and grid, the file by its host path whatever its characters; a missing file is the
+// load's error on the prompt line, and the editor goes on.
+TEST(PictureFile, APictureNamedOnTheCommandLineStartsLoaded) {
+    const std::string saved = "HOUSE,,ROOF, 2 , 8 , 40 , 21 , 344 , 192 ,";
+    const auto typed = run_tilepad(load_from("house") + "{shot loaded.txt}q", with_files({{"house", saved}}));
+    ASSERT_EQ(typed.status, 0) << typed.error_output;
+    for (const std::string name : {"house", "Изображения/дом.tpd"}) {
+        RunOptions options = with_files({{name, saved}});
+        options.arguments = {name};
+        const auto run = run_tilepad("{shot loaded.txt}{right}" + save_as("again") + "q", options);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.error_output;
+        const Dump loaded = run.shot("loaded.txt");
+        EXPECT_EQ(loaded.pixel_rows, typed.shot("loaded.txt").pixel_rows) << name;
+        EXPECT_EQ(prompt_line(loaded), std::string(36, ' ')) << name;
+        EXPECT_EQ(run.file("again"), "HOUSE,,ROOF, 2 , 8 , 40 , 1 , 164 , 100 , 21 , 344 , 192 ,") << name;
+        EXPECT_EQ(run.file(name), saved) << name << ": only read";
+    }
+    RunOptions missing;
+    missing.arguments = {"nowhere"};
+    const auto run = run_tilepad("{shot missing.txt}q", missing);
+    ASSERT_EQ(run.status, 0) << run.error_output;
+    EXPECT_EQ(prompt_line(run.shot("missing.txt")).substr(10), "Error 53 occurred" + std::string(9, ' '));
+}
+
 TEST(PictureFile, AFullPictureLoadsAndSavesBackByteForByte) {
     const std::string full = full_picture_file();
     ASSERT_EQ(full.size(), 66719u);

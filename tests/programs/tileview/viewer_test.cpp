@@ -91,7 +91,13 @@ TEST(Viewer, ShowsThePictureNamedOnItsCommandLineWithoutAsking) {
         std::string argument;  // UTF-8, as a file manager passes it
         std::string saved_as;  // the file's name on disk
     };
-    const Case cases[] = {{"house", "house"}, {"my, house", "my, house"}, {"ÄPFEL", "ÄPFEL"}};
+    // A folder's name in a language code page 437 cannot spell, and bytes that are not UTF-8 at all.
+    const Case cases[] = {{"house", "house"},
+                          {"my, house", "my, house"},
+                          {"ÄPFEL", "ÄPFEL"},
+                          {"Изображения/house.tpd", "Изображения/house.tpd"},
+                          {"日本 ✓.tpd", "日本 ✓.tpd"},
+                          {"\xFF\xFE.tpd", "\xFF\xFE.tpd"}};
     for (const Case& c : cases) {
         RunOptions options = with_files({{c.saved_as, "CAT,DOG,EMU, 2 , 8 , 40 ,"}});
         options.arguments = {c.argument};
