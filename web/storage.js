@@ -1,0 +1,226 @@
+// The files of the site in the browser's storage: one IndexedDB record a file, kept in step
+// with the machine's folder /files one file at a time. A file that a program saves (written and
+// closed, or renamed into place), a file put there from the computer and a file deleted go to
+// the storage at once, alone, and the other open pages of the site hear of it on a
+// BroadcastChannel and take that one file into their own folder. So no page ever writes back a
+// file it did not change, and a save in one tab cannot undo a save in another.
+//
+// The database and the channel are named by the site's folder on its host, so two copies of
+// the site on one host keep their files apart. Names starting with "." are a save's temporaries
+// and stay out of the storage.
+'use strict';
+
+window.QuillworkStorage = (function () {
+  const siteFolder = location.pathname.replace(/[^/]*$/, '');
+  const databaseName = 'quillwork-files:' + siteFolder;
+  const records = 'files';  // name → { bytes: Uint8Array, time: milliseconds since 1970 }
+
+  function request(operation) {
+    return new Promise(function (resolve, reject) {
+      operation.onsuccess = function () { resolve(operation.result); };
+      operation.onerror = function () { reject(operation.error); };
+    });
+  }
+  function openDatabase() {
+    if (!window.indexedDB) return Promise.reject(new Error('this browser keeps no IndexedDB'));
+    const opening = indexedDB.open(databaseName, 1);
+    opening.onupgradeneeded = function () { opening.result.createObjectStore(records); };
+    return request(opening);
+  }
+
+  const storage = {
+    folder: '/files',
+    databaseName: databaseName,
+    stored: new Set(),  // the names the browser's storage holds, as far as this page knows
+    database: null,
+    FS: null,
+    quiet: false,       // the page's own changes to the folder, which the storage gave it
+    pending: 0,         // writes to the storage not yet finished
+    changed: function () {},  // the page's files panel: the folder or the storage changed
+    refused: function () {},  // the storage could not take a file
+
+    // In the module's preRun: the folder with what the storage holds, then the watch on it.
+    attach: function (FS, addRunDependency, removeRunDependency) {
+      this.FS = FS;
+      FS.mkdir(this.folder);
+      FS.chdir(this.folder);
+      this.watch(FS);
+      addRunDependency('storage');
+      const storage = this;
+      openDatabase().then(function (database) {
+        storage.database = database;
+        const reading = database.transaction(records).objectStore(records);
+        return Promise.all([request(reading.getAllKeys()), request(reading.getAll())]);
+      }).then(function (found) {
+        found[0].forEach(function (name, i) { storage.take(name, found[1][i]); });
+      }).catch(function (error) {
+        storage.database = null;
+        storage.refused(error);
+      }).then(function () {
+        storage.listen();
+        storage.changed();
+        removeRunDependency('storage');
+      });
+    },
+
+    // The file operations through which the programs and the page change the folder.
+    watch: function (FS) {
+      const storage = this;
+      const write = FS.write, close = FS.close, rename = FS.rename, unlink = FS.unlink;
+      FS.write = function (stream) {
+        const written = write.apply(this, arguments);
+        stream.quillworkWritten = true;
+        return written;
+      };
+      FS.close = function (stream) {
+        const path = stream.node ? FS.getPath(stream.node) : '';
+        close.apply(this, arguments);
+        if (stream.quillworkWritten) storage.saved(path);
+      };
+      FS.rename = function (from, to) {
+        const fromPath = storage.absolute(from);
+        rename.apply(this, arguments);
+        storage.deleted(fromPath);
+        storage.saved(storage.absolute(to));
+      };
+      FS.unlink = function (path) {
+        const absolute = storage.absolute(path);
+        unlink.apply(this, arguments);
+        storage.deleted(absolute);
+      };
+    },
+    absolute: function (path) {
+      return path.startsWith('/') ? path : this.FS.cwd().replace(/\/$/, '') + '/' + path;
+    },
+    // The name of a file of the storage at `path`, or null for anything else.
+    nameAt: function (path) {
+      const prefix = this.folder + '/';
+      if (this.quiet || !path.startsWith(prefix)) return null;
+      const name = path.slice(prefix.length);
+      return name === '' || name.includes('/') || name.startsWith('.') ? null : name;
+    },
+
+    saved: function (path) {
+      const name = this.nameAt(path);
+      if (name === null) return;
+      let record;
+      try {
+        const info = this.FS.stat(path);
+        if (!this.FS.isFile(info.mode)) return;
+        record = { bytes: this.FS.readFile(path), time: info.mtime.getTime() };
+      } catch (error) {
+        return;  // gone again already: its unlink tells the storage
+      }
+      this.change(name, function (files) { files.put(record, name); }, 'saved');
+      this.changed();
+    },
+    deleted: function (path) {
+      const name = this.nameAt(path);
+      if (name === null) return;
+      this.change(name, function (files) { files.delete(name); }, 'deleted');
+      this.changed();
+    },
+    // One file's change in a transaction of its own; once it is done, the other pages hear of it.
+    change: function (name, operation, what) {
+      if (!this.database) return;
+      const storage = this;
+      let transaction;
+      try {
+        transaction = this.database.transaction(records, 'readwrite');
+        operation(transaction.objectStore(records));
+      } catch (error) {
+        this.refused(error);
+        return;
+      }
+      ++this.pending;
+      transaction.oncomplete = function () {
+        --storage.pending;
+        if (what === 'saved') storage.stored.add(name);
+        else storage.stored.delete(name);
+        if (storage.channel) storage.channel.postMessage({ name: name, what: what });
+        storage.changed();
+      };
+      transaction.onerror = transaction.onabort = function () {
+        --storage.pending;
+        storage.refused(transaction.error || new Error('the storage took nothing'));
+      };
+    },
+
+    // A file the storage holds, into the folder (written aside and renamed over the old one, so
+    // that a program reading the old file meanwhile reads it whole).
+    take: function (name, record) {
+      const path = this.folder + '/' + name;
+      const aside = this.folder + '/.taking-' + name;
+      this.quiet = true;
+      try {
+        this.FS.writeFile(aside, record.bytes);
+        this.FS.utime(aside, record.time, record.time);
+        this.FS.rename(aside, path);
+        this.stored.add(name);
+      } finally {
+        this.quiet = false;
+      }
+    },
+    drop: function (name) {
+      this.quiet = true;
+      try {
+        this.FS.unlink(this.folder + '/' + name);
+      } catch (ignored) {
+        // not in this page's folder: nothing to drop
+      } finally {
+        this.quiet = false;
+      }
+      this.stored.delete(name);
+    },
+    // What the other pages of the site saved or deleted.
+    listen: function () {
+      if (!this.database || !window.BroadcastChannel) return;
+      const storage = this;
+      this.channel = new BroadcastChannel(databaseName);
+      this.channel.onmessage = function (message) {
+        const name = message.data.name;
+        if (message.data.what === 'deleted') {
+          storage.drop(name);
+          storage.changed();
+          return;
+        }
+        request(storage.database.transaction(records).objectStore(records).get(name)).then(function (record) {
+          if (record) storage.take(name, record);
+          else storage.drop(name);
+          storage.changed();
+        }, function (error) { storage.refused(error); });
+      };
+    },
+
+    // The files a person can see: regular files, not the hidden temporaries of a save.
+    list: function () {
+      const files = [];
+      for (const name of this.FS.readdir(this.folder)) {
+        if (name.startsWith('.')) continue;
+        const info = this.FS.stat(this.folder + '/' + name);
+        if (this.FS.isFile(info.mode)) files.push({ name: name, size: info.size, time: info.mtime.getTime() });
+      }
+      return files.sort(function (a, b) { return a.name < b.name ? -1 : a.name > b.name ? 1 : 0; });
+    },
+    read: function (name) {
+      return this.FS.readFile(this.folder + '/' + name);
+    },
+    // Writes a whole file and then renames it over the old one, so a failed upload leaves an
+    // old file of that name as it was; the rename takes it to the storage.
+    write: function (name, bytes) {
+      if (!/^[^/\u0000]+$/.test(name) || name.startsWith('.')) throw new Error('"' + name + '" cannot be a file name here');
+      const temporary = this.folder + '/.upload-' + name;
+      try {
+        this.FS.writeFile(temporary, bytes);
+        this.FS.rename(temporary, this.folder + '/' + name);
+      } catch (error) {
+        try { this.FS.unlink(temporary); } catch (ignored) {}
+        throw error;
+      }
+    },
+    remove: function (name) {
+      this.FS.unlink(this.folder + '/' + name);
+    },
+  };
+  return storage;
+})();
