@@ -10,9 +10,18 @@ const files = [@FILES@];
 const cachePrefix = 'quillwork-site ' + self.registration.scope + ' ';
 const cacheName = cachePrefix + version;
 
+// Every file fetched anew for this build (its address names the build, so no cache between here
+// and the server can answer with an older copy), then kept under its plain name.
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(cacheName)
-    .then(function (cache) { return cache.addAll(files.map(function (file) { return new Request(file, { cache: 'reload' }); })); })
+    .then(function (cache) {
+      return Promise.all(files.map(function (file) {
+        return fetch(file + '?build=' + version, { cache: 'no-store' }).then(function (response) {
+          if (!response.ok) throw new Error(file + ': ' + response.status);
+          return cache.put(file, response);
+        });
+      }));
+    })
     .then(function () { return self.skipWaiting(); }));
 });
 
@@ -32,7 +41,8 @@ self.addEventListener('fetch', function (event) {
   const url = new URL(request.url);
   if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
   const wanted = url.href.split(/[?#]/)[0] === self.registration.scope ? 'index.html' : request;
-  event.respondWith(caches.open(cacheName)
-    .then(function (cache) { return cache.match(wanted, { ignoreSearch: true }); })
+  // (caches.match, not caches.open: a worker that a new build replaced must not make its old
+  // cache again.)
+  event.respondWith(caches.match(wanted, { cacheName: cacheName, ignoreSearch: true })
     .then(function (found) { return found || fetch(request); }));
 });

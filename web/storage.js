@@ -49,6 +49,7 @@ window.QuillworkStorage = (function () {
       const storage = this;
       openDatabase().then(function (database) {
         storage.database = database;
+        database.onversionchange = function () { database.close(); };  // the site's storage is being emptied
         const reading = database.transaction(records).objectStore(records);
         return Promise.all([request(reading.getAllKeys()), request(reading.getAll())]);
       }).then(function (found) {
