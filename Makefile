@@ -48,9 +48,10 @@ web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
-# The site served on 127.0.0.1 at a free port (printed), for a local try; Ctrl+C stops it.
+# The site served on 127.0.0.1 at a free port (printed), compressed as a web server sends it
+# (tools/web_serve.py), for a local try; Ctrl+C stops it.
 web-serve: web
-	/usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site 0
+	/usr/bin/python3 -u tools/web_serve.py $(WEB_BUILD)/site
 
 # The side-by-side benchmarks, printed as one table (and kept in BUILD/bench/table.md).
 bench:

@@ -156,6 +156,7 @@
     typed: [],      // keydown events the machine has not taken yet
     pointerChanges: [],  // pointer events on the canvas, {kind: 0 down, 1 moved while down, 2 up; x, y: screen pixel}
     frames: 0,      // presented
+    firstPicture: null,
     turns: 0,       // given back to the browser by the machine's loop
     ended: false,
 
@@ -169,7 +170,11 @@
       }
       planeContext.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
       drawScreen();
-      if (this.frames++ === 0) state.textContent = running;
+      if (this.frames++ === 0) {
+        state.textContent = running;
+        this.firstPicture = performance.now();  // since the navigation began
+        window.dispatchEvent(new Event('quillwork-first-picture'));
+      }
     },
     // A key pressed on the page (a keydown on the canvas, an on-screen key, the line's input),
     // as a KeyboardEvent's key and modifiers.

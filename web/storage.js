@@ -33,11 +33,34 @@ window.QuillworkStorage = (function () {
     databaseName: databaseName,
     stored: new Set(),  // the names the browser's storage holds, as far as this page knows
     database: null,
-    FS: null,
+    FS: null,           // the module's file system
+    attached: false,    // its folder holds the storage's files
+    channel: null,
+    unheard: [],        // what the other pages said before the folder was there
     quiet: false,       // the page's own changes to the folder, which the storage gave it
     pending: 0,         // writes to the storage not yet finished
     changed: function () {},  // the page's files panel: the folder or the storage changed
     refused: function () {},  // the storage could not take a file
+
+    // As the page loads, while the module is still on its way: the storage opened and read,
+    // and the other pages heard from then on (kept until the folder is there to take them).
+    load: function () {
+      const storage = this;
+      if (window.BroadcastChannel) {
+        this.channel = new BroadcastChannel(databaseName);
+        this.channel.onmessage = function (message) {
+          if (storage.attached) storage.heard(message.data);
+          else storage.unheard.push(message.data);
+        };
+      }
+      this.loaded = openDatabase().then(function (database) {
+        storage.database = database;
+        database.onversionchange = function () { database.close(); };  // the site's storage is being emptied
+        const reading = database.transaction(records).objectStore(records);
+        return Promise.all([request(reading.getAllKeys()), request(reading.getAll())]);
+      });
+      this.loaded.catch(function () {});  // attach() tells of a failure, once the page can show it
+    },
 
     // In the module's preRun: the folder with what the storage holds, then the watch on it.
     attach: function (FS, addRunDependency, removeRunDependency) {
@@ -47,18 +70,14 @@ window.QuillworkStorage = (function () {
       this.watch(FS);
       addRunDependency('storage');
       const storage = this;
-      openDatabase().then(function (database) {
-        storage.database = database;
-        database.onversionchange = function () { database.close(); };  // the site's storage is being emptied
-        const reading = database.transaction(records).objectStore(records);
-        return Promise.all([request(reading.getAllKeys()), request(reading.getAll())]);
-      }).then(function (found) {
+      this.loaded.then(function (found) {
         found[0].forEach(function (name, i) { storage.take(name, found[1][i]); });
       }).catch(function (error) {
         storage.database = null;
         storage.refused(error);
       }).then(function () {
-        storage.listen();
+        storage.attached = true;
+        storage.unheard.splice(0).forEach(function (message) { storage.heard(message); });
         storage.changed();
         removeRunDependency('storage');
       });
@@ -173,24 +192,21 @@ window.QuillworkStorage = (function () {
       }
       this.stored.delete(name);
     },
-    // What the other pages of the site saved or deleted.
-    listen: function () {
-      if (!this.database || !window.BroadcastChannel) return;
+    // What another page of the site saved or deleted.
+    heard: function (message) {
+      if (!this.database) return;
       const storage = this;
-      this.channel = new BroadcastChannel(databaseName);
-      this.channel.onmessage = function (message) {
-        const name = message.data.name;
-        if (message.data.what === 'deleted') {
-          storage.drop(name);
-          storage.changed();
-          return;
-        }
-        request(storage.database.transaction(records).objectStore(records).get(name)).then(function (record) {
-          if (record) storage.take(name, record);
-          else storage.drop(name);
-          storage.changed();
-        }, function (error) { storage.refused(error); });
-      };
+      const name = message.name;
+      if (message.what === 'deleted') {
+        this.drop(name);
+        this.changed();
+        return;
+      }
+      request(this.database.transaction(records).objectStore(records).get(name)).then(function (record) {
+        if (record) storage.take(name, record);
+        else storage.drop(name);
+        storage.changed();
+      }, function (error) { storage.refused(error); });
     },
 
     // The files a person can see: regular files, not the hidden temporaries of a save.
@@ -223,5 +239,6 @@ window.QuillworkStorage = (function () {
       this.FS.unlink(this.folder + '/' + name);
     },
   };
+  storage.load();
   return storage;
 })();
