@@ -21,11 +21,58 @@ window.QuillworkStorage = (function () {
       operation.onerror = function () { reject(operation.error); };
     });
   }
+  // The database, and whether it is new.
   function openDatabase() {
     if (!window.indexedDB) return Promise.reject(new Error('this browser keeps no IndexedDB'));
     const opening = indexedDB.open(databaseName, 1);
-    opening.onupgradeneeded = function () { opening.result.createObjectStore(records); };
-    return request(opening);
+    let created = false;
+    opening.onupgradeneeded = function (event) {
+      opening.result.createObjectStore(records);
+      created = event.oldVersion === 0;
+    };
+    return request(opening).then(function (database) { return { database: database, created: created }; });
+  }
+
+  // The files that the site's earlier builds kept, all together in the origin's database
+  // "/files" (Emscripten's IDBFS: a record a path, "/files/NAME", a file's with its contents),
+  // as [name, record] pairs. They come into a new storage once, and stay where they were.
+  const earlierDatabase = '/files', earlierRecords = 'FILE_DATA';
+  function earlierFiles() {
+    if (!indexedDB.databases) return Promise.resolve([]);
+    return indexedDB.databases().then(function (all) {
+      if (!all.some(function (found) { return found.name === earlierDatabase; })) return [];  // opening would make it
+      return request(indexedDB.open(earlierDatabase)).then(function (earlier) {
+        if (!earlier.objectStoreNames.contains(earlierRecords)) {
+          earlier.close();
+          return [];
+        }
+        const reading = earlier.transaction(earlierRecords).objectStore(earlierRecords);
+        return Promise.all([request(reading.getAllKeys()), request(reading.getAll())]).then(function (found) {
+          earlier.close();
+          const files = [];
+          found[0].forEach(function (path, i) {
+            const entry = found[1][i];
+            const name = /^\/files\/([^/]+)$/.exec(path);
+            if (!name || name[1].startsWith('.') || !(entry.contents instanceof Uint8Array)) return;
+            if ((entry.mode & 0o170000) !== 0o100000) return;  // a regular file's mode only
+            files.push([name[1], { bytes: entry.contents, time: entry.timestamp.getTime() }]);
+          });
+          return files;
+        });
+      });
+    }).catch(function () { return []; });  // unreadable: there is nothing to bring over
+  }
+  function keepEarlierFiles(database) {
+    return earlierFiles().then(function (files) {
+      if (files.length === 0) return;
+      const transaction = database.transaction(records, 'readwrite');
+      const store = transaction.objectStore(records);
+      files.forEach(function (file) { store.put(file[1], file[0]); });
+      return new Promise(function (resolve, reject) {
+        transaction.oncomplete = function () { resolve(); };
+        transaction.onerror = transaction.onabort = function () { reject(transaction.error); };
+      });
+    });
   }
 
   const storage = {
@@ -53,10 +100,13 @@ window.QuillworkStorage = (function () {
           else storage.unheard.push(message.data);
         };
       }
-      this.loaded = openDatabase().then(function (database) {
+      this.loaded = openDatabase().then(function (opened) {
+        const database = opened.database;
         storage.database = database;
         database.onversionchange = function () { database.close(); };  // the site's storage is being emptied
-        const reading = database.transaction(records).objectStore(records);
+        return opened.created ? keepEarlierFiles(database) : null;
+      }).then(function () {
+        const reading = storage.database.transaction(records).objectStore(records);
         return Promise.all([request(reading.getAllKeys()), request(reading.getAll())]);
       });
       this.loaded.catch(function () {});  // attach() tells of a failure, once the page can show it

@@ -136,6 +136,33 @@ class StorageTest(unittest.TestCase):
         self.tabs.open("c", "tileview.html")
         self.assertEqual(self.tabs.files_panel("c"), ["two"])
 
+    def test_files_of_the_earlier_storage_come_into_a_new_one(self):
+        # The storage of the site's earlier builds: one database "/files" of records by path, a
+        # file's with its mode and contents; beside the picture, a folder and a save's temporary.
+        picture = list(b"TILEPAD PICTURE\n1 2 3\n")
+        self.browser.driver.execute_async_script("""
+            const [picture, done] = arguments;
+            const opening = indexedDB.open('/files', 21);
+            opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+            opening.onsuccess = () => {
+              const transaction = opening.result.transaction('FILE_DATA', 'readwrite');
+              const store = transaction.objectStore('FILE_DATA');
+              const time = new Date(2026, 0, 2);
+              store.put({ timestamp: time, mode: 0o40755 }, '/files');
+              store.put({ timestamp: time, mode: 0o100644, contents: new Uint8Array(picture) }, '/files/house');
+              store.put({ timestamp: time, mode: 0o100600, contents: new Uint8Array([1]) }, '/files/.save-house');
+              transaction.oncomplete = () => { opening.result.close(); done(); };
+            };""", picture)
+        self.tabs.open("a", "tileview.html")
+        self.assertEqual(self.tabs.files_panel("a"), ["house"])
+        self.assertEqual(self.browser.script("return Array.from(Module.storage.read('house'))"), picture)
+        # Brought over once: deleted in the new storage, it stays deleted.
+        self.browser.driver.find_element(browser.By.CSS_SELECTOR, "#file-list button[aria-label='Delete house']").click()
+        self.browser.wait_until(lambda: not self.browser.script("return Module.storage.stored.has('house')"), "house deleted")
+        self.browser.driver.refresh()
+        self.browser.open("tileview.html")
+        self.assertEqual(self.tabs.files_panel("a"), [])
+
 
 if __name__ == "__main__":
     if not (os.access(browser.CHROMIUM, os.X_OK) and os.access(browser.CHROMEDRIVER, os.X_OK)):
