@@ -2,13 +2,16 @@
 """The site without a network, in headless Chromium: after one visit of the index, with the
 browser's network emulation offline and the server gone, every page of the site opens, its
 program starts and draws, and tilepad saves to the browser's storage; a new build of the site
-(another version of its service worker) replaces the cached files and the old cache.
+(another version of its service worker) replaces the cached files and the old cache; the
+browser finds the site installable as an app.
 
 Usage: offline_test.py SITE_DIRECTORY
 Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed."""
+import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -117,6 +120,20 @@ class OfflineTest(unittest.TestCase):
         served = self.browser.driver.execute_async_script(
             "fetch('site.css').then(response => response.text()).then(arguments[0])")
         self.assertIn("--next-build", served)
+
+    def test_the_site_is_installable(self):
+        self.visit_until_cached()
+        manifest = self.browser.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(manifest["url"], self.site.url + "manifest.webmanifest")
+        self.assertEqual(manifest["errors"], [])
+        self.assertEqual(self.browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
+        facts = json.loads(manifest["data"])
+        self.assertEqual(facts["display"], "standalone")
+        for icon in facts["icons"]:
+            with open(os.path.join(self.copy, icon["src"]), "rb") as picture:
+                header = picture.read(24)
+            self.assertEqual(header[:8], b"\x89PNG\r\n\x1a\n", icon["src"])
+            self.assertEqual("%dx%d" % struct.unpack(">II", header[16:24]), icon["sizes"], icon["src"])
 
 
 if __name__ == "__main__":
