@@ -23,10 +23,11 @@ END = "<!-- end of site-sizes -->"
 GROUPS = [
     ("`quillwork.wasm`, the six programs' one module", lambda path: path == "quillwork.wasm"),
     ("`quillwork.js`, its runtime", lambda path: path == "quillwork.js"),
-    ("`page.js`, `storage.js`, `site.js`", lambda path: path in ("page.js", "storage.js", "site.js")),
+    ("the pages' own scripts (`page.js`, `storage.js`, `site.js`, ...)",
+     lambda path: "/" not in path and path.endswith(".js") and path not in ("quillwork.js", "service-worker.js")),
     ("`service-worker.js`", lambda path: path == "service-worker.js"),
-    ("the seven pages, `site.css`, `manifest.webmanifest`",
-     lambda path: path.endswith(".html") or path in ("site.css", "manifest.webmanifest")),
+    ("the pages, their style, `manifest.webmanifest`",
+     lambda path: "/" not in path and path.endswith((".html", ".css", ".webmanifest"))),
     ("the icons (`icons/`)", lambda path: path.startswith("icons/")),
     ("the index's screenshots (`screenshots/`)", lambda path: path.startswith("screenshots/")),
 ]
