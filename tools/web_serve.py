@@ -81,14 +81,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_error(404, "No such file on the site")
             return
         data, packed, etag, mtime, extension = entry
+        takes_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
+        sent = packed if packed is not None and takes_gzip else data
+        if sent is packed:
+            etag = etag[:-1] + '-gzip"'  # each encoding of the file a tag of its own
         if self.headers.get("If-None-Match") == etag:
             self.send_response(304)
             self.send_header("ETag", etag)
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
-        takes_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
-        sent = packed if packed is not None and takes_gzip else data
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(extension, "application/octet-stream"))
         self.send_header("Content-Length", str(len(sent)))
