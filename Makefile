@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 60
 # The programs alone; the tests and the benchmarks only for the targets that run them.
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DQUILLWORK_TESTS=OFF -DQUILLWORK_BENCH=OFF
 
-.PHONY: all build run test bench fuzz install deb screenshots readme web web-serve clean
+.PHONY: all build run test bench fuzz install deb screenshots readme web web-serve web-sizes clean
 
 all: build
 
@@ -48,16 +48,24 @@ web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
-# The site served on 127.0.0.1 at a free port (printed), for a local try; Ctrl+C stops it.
+# The site served on 127.0.0.1 at a free port (printed), compressed as a web server sends it
+# (tools/web_serve.py), for a local try; Ctrl+C stops it.
 web-serve: web
-	/usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site 0
+	/usr/bin/python3 -u tools/web_serve.py $(WEB_BUILD)/site
 
-# The side-by-side benchmarks, printed as one table (and kept in BUILD/bench/table.md).
+# The sizes of the site's files in docs/web.md, written again from the build; make test checks
+# that they match.
+web-sizes: web
+	/usr/bin/python3 tools/web_sizes.py $(WEB_BUILD)/site
+
+# The side-by-side benchmarks, printed as one table (and kept in BUILD/bench/table.md), with
+# the site's sizes and first pictures over a slow link (bench/web_figures.py).
 bench:
 	tools/install-deps bench
 	$(CONFIGURE) -DQUILLWORK_BENCH=ON
 	cmake --build $(BUILD) --target quillwork_bench tilepad whirl640
-	/usr/bin/python3 bench/compare.py $(BUILD) --markdown $(BUILD)/bench/table.md
+	$(MAKE) --no-print-directory web
+	/usr/bin/python3 bench/compare.py $(BUILD) --site $(WEB_BUILD)/site --markdown $(BUILD)/bench/table.md
 
 # Every fuzz target for FUZZ_SECONDS each, under ASan and UBSan (clang's libFuzzer).
 fuzz:

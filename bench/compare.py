@@ -2,7 +2,7 @@
 """make bench: runs Quillwork's benchmarks and their peers in one run and prints one table of
 each case, Quillwork's figure, the peer's figure, the ratio and the target.
 
-    bench/compare.py BUILD_DIR [--markdown FILE]
+    bench/compare.py BUILD_DIR [--site SITE_FOLDER] [--markdown FILE]   (--site: the built site's figures too)
 """
 import json
 import os
@@ -49,10 +49,19 @@ def interactive_figures(build):
     return json.loads(out.stdout)
 
 
+def web_figures(site):
+    if not site:
+        return {}
+    out = subprocess.run(["/usr/bin/python3", f"{HERE}/web_figures.py", site], capture_output=True, text=True)
+    if out.returncode != 0:
+        return {"error": out.stderr.strip().splitlines()[-1] if out.stderr.strip() else "failed"}
+    return json.loads(out.stdout)
+
+
 SLOPE_CLASSES = ["x-major 0.05", "x-major 0.3", "x-major 0.7", "y-major 1/0.05", "y-major 1/0.3", "y-major 1/0.7"]
 
 
-def rows(ours, peers, interactive):
+def rows(ours, peers, interactive, web):
     def rate(name, counter):
         return ours[name][counter] if name in ours and counter in ours[name] else None
 
@@ -84,6 +93,10 @@ def rows(ours, peers, interactive):
         yield (name, figure, "", None, target)
     if "error" in interactive:
         yield ("interactive under Xvfb: " + interactive["error"], None, "", None, "")
+    for name, figure, target in web.get("rows", []):
+        yield (name, figure, "", None, target)
+    if "error" in web:
+        yield ("the site in headless Chromium: " + web["error"], None, "", None, "")
 
 
 def met(target, mine, ratio):
@@ -123,9 +136,10 @@ def main():
         peers = peer_figures(build, fixtures)
         ours = google_benchmarks(build)
     interactive = interactive_figures(build)
+    web = web_figures(os.path.abspath(sys.argv[sys.argv.index("--site") + 1]) if "--site" in sys.argv else None)
     load_after = os.getloadavg()
     table = [("case", "Quillwork", "peer", "peer's figure", "ratio", "target", "met")]
-    for case, mine, peer, theirs, target in rows(ours, peers, interactive):
+    for case, mine, peer, theirs, target in rows(ours, peers, interactive, web):
         ratio = mine / theirs if mine and theirs else None
         table.append((case, number(mine), peer, number(theirs), f"{ratio:.3g}" if ratio else "-", target,
                       met(target, mine, ratio)))

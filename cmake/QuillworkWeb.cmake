@@ -2,12 +2,14 @@
 # WebAssembly for the pages of web/. The program's loop yields to the browser through ASYNCIFY,
 # whose saved stack needs more than the default 4 KiB; the fatal-error path needs C++
 # exceptions, which must be JavaScript's here (wasm exceptions break wasm-opt under ASYNCIFY).
-# Files live in the browser's IndexedDB (IDBFS). -O2 balances the build time against the speed;
-# -g0 keeps debug information out of the site whatever the build type.
-set(QUILLWORK_WEB_OPTIMISATION -O2 CACHE STRING "Optimisation level of the browser build (-O1, -O2, -Os ...)")
+# Files live in the machine's memory, kept in the browser's IndexedDB by the page
+# (web/storage.js). -Oz with link-time optimisation makes the smallest module, which a visitor
+# waits for before the first picture (docs/web.md); -g0 keeps debug information out of the site
+# whatever the build type.
+set(QUILLWORK_WEB_OPTIMISATION "-Oz;-flto" CACHE STRING "Optimisation of the browser build (-O2, -Os, -Oz;-flto ...)")
 add_compile_options(${QUILLWORK_WEB_OPTIMISATION} -g0 -fexceptions)
 add_link_options(${QUILLWORK_WEB_OPTIMISATION} -g0 -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
+  -sEXPORTED_RUNTIME_METHODS=FS
   --pre-js ${PROJECT_SOURCE_DIR}/web/runtime.js)

@@ -1,7 +1,8 @@
 // A program page of the site: the canvas and its size, full screen, the keys typed on the
 // canvas, the speaker (WebAudio), the files panel, messages, and the end of the program. The
-// program's machine calls the functions of `page` (services/backends/web/web_page.cpp); its
-// module is the `Module` made here, with the storage of web/runtime.js.
+// programs' module (quillwork.js, the same for every page) runs the program this page names; its
+// machine calls the functions of `page` (services/backends/web/web_page.cpp), and its files are
+// the storage of web/storage.js.
 'use strict';
 
 (function () {
@@ -155,6 +156,7 @@
     typed: [],      // keydown events the machine has not taken yet
     pointerChanges: [],  // pointer events on the canvas, {kind: 0 down, 1 moved while down, 2 up; x, y: screen pixel}
     frames: 0,      // presented
+    firstPicture: null,
     turns: 0,       // given back to the browser by the machine's loop
     ended: false,
 
@@ -168,7 +170,11 @@
       }
       planeContext.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
       drawScreen();
-      if (this.frames++ === 0) state.textContent = running;
+      if (this.frames++ === 0) {
+        state.textContent = running;
+        this.firstPicture = performance.now();  // since the navigation began
+        window.dispatchEvent(new Event('quillwork-first-picture'));
+      }
     },
     // A key pressed on the page (a keydown on the canvas, an on-screen key, the line's input),
     // as a KeyboardEvent's key and modifiers.
@@ -193,7 +199,6 @@
     // still until the next key, which goes no further.
     pause: function () {
       this.paused = true;
-      Module.storage.keep(true);  // what was saved is stored before the machine stands still
       if (speaker.audio) speaker.audio.suspend();
       state.textContent = 'Paused: any key goes on.';
     },
@@ -208,7 +213,6 @@
     // a message to ourselves comes back sooner than a timer, which waits 4 ms at least.
     yieldTurn: function (milliseconds) {
       ++this.turns;
-      Module.storage.keep(false);
       if (this.typed.length > 0 || this.pointerChanges.length > 0) milliseconds = 0;
       return new Promise(function (finish) {
         function resolve() {
@@ -249,17 +253,9 @@
     addToKeyScript: function (text) {
       this.keyScript += text;
     },
-    // The storage holds something new, or could not take it (web/runtime.js).
-    filesChanged: function () {
-      if (Module.calledRun) showFiles();
-    },
-    storageRefused: function (error) {
-      say('The browser\'s storage refused the files (' + (error.message || error) + '): they last only while this page is open.');
-    },
     programEnded: function () {
       this.ended = true;
       this.lineReading(false);
-      Module.storage.keep(true);
       state.textContent = 'The program has ended.';
       runAgain.hidden = false;
       runAgain.focus();
@@ -365,7 +361,20 @@
         event.preventDefault();
         download(file.name, Module.storage.read(file.name));
       });
-      item.append(link, ' (' + file.size + ' bytes)');
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.className = 'delete';
+      remove.textContent = 'Delete';
+      remove.setAttribute('aria-label', 'Delete ' + file.name);
+      remove.addEventListener('click', function () {
+        try {
+          Module.storage.remove(file.name);
+        } catch (error) {
+          say('Could not delete ' + file.name + ': ' + (error.message || error));
+        }
+        showFiles();
+      });
+      item.append(link, ' (' + file.size + ' bytes) ', remove);
       fileList.append(item);
     }
     document.getElementById('no-files').hidden = files.length > 0;
@@ -407,8 +416,19 @@
   page.say = say;
   page.layout = layout;
 
+  // The storage holds something new, or could not take it (web/storage.js).
+  const storage = window.QuillworkStorage;
+  storage.changed = function () {
+    if (Module.calledRun) showFiles();
+  };
+  storage.refused = function (error) {
+    say('The browser\'s storage refused the files (' + (error.message || error) + '): they last only while this page is open.');
+  };
+
   window.Module = {
     page: page,
+    storage: storage,
+    thisProgram: program,
     print: say,
     printErr: say,
     onRuntimeInitialized: function () {

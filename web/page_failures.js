@@ -7,7 +7,6 @@
 
 (function () {
   const page = window.Module.page;
-  const program = document.body.dataset.program;
   const state = document.getElementById('state');
   const serve = 'serve the site\'s folder with make web-serve or any static web server, and open the page at its http:// address';
   let stopped = false;  // told why the program cannot run
@@ -24,7 +23,7 @@
   }
 
   window.Module.instantiateWasm = function (imports, receive) {
-    const file = program + '.wasm';
+    const file = 'quillwork.wasm';  // the six programs' one module
     fetch(file, { credentials: 'same-origin' })
       .then(function (response) {
         if (!response.ok) throw { told: 'The program\'s file ' + file + ' is not on the server (HTTP ' + response.status + '): ' + serve + '.' };

@@ -91,10 +91,12 @@ class Browser:
             time.sleep(0.05)
 
     def clear_storage(self):
-        """Empties the site's storage (the page of the site must be open)."""
+        """Empties the storage of the site's origin: every database (a page of the site must be open)."""
         self.driver.execute_async_script(
-            "const done = arguments[0]; const request = indexedDB.deleteDatabase('/files');"
-            "request.onsuccess = request.onerror = request.onblocked = () => done();")
+            "const done = arguments[0];"
+            "const deleted = d => new Promise(gone => { const request = indexedDB.deleteDatabase(d.name);"
+            "  request.onsuccess = request.onerror = request.onblocked = () => gone(); });"
+            "indexedDB.databases().then(all => Promise.all(all.map(deleted))).then(() => done());")
 
     def type(self, keys):
         """Presses the keys of key script tokens on the canvas, one action each."""

@@ -51,6 +51,7 @@ class PageKeysTest(unittest.TestCase):
         cls.driver = cls.browser.driver
         cls.driver.execute_cdp_cmd("Network.enable", {})
         cls.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})  # each test's own server answers
+        cls.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})  # not the site's offline copy either
 
     @classmethod
     def tearDownClass(cls):

@@ -112,7 +112,7 @@ class PhoneTest(unittest.TestCase):
         script = self.browser.key_script()
         self.assertEqual(tokens(script)[-12:], tokens("ST{bs}T1{enter}CLT1{enter}Q"))
         replay = self.assert_same_as_the_scripted_machine("tilepad")
-        self.browser.wait_until(lambda: self.browser.script("return Module.storage.stored.includes('T1\\u0000')"), "T1 in the storage")
+        self.browser.wait_until(lambda: self.browser.script("return Module.storage.stored.has('T1')"), "T1 in the storage")
         saved = bytes(self.browser.script("return Array.from(Module.storage.read('T1'))"))
         self.assertEqual(saved, replay.file("T1"))
 

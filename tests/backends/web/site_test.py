@@ -120,7 +120,7 @@ class SiteTest(unittest.TestCase):
         self.browser.open("tilepad.html")
         self.type_and_check(DRAWING + "shouse{enter}")
         self.browser.wait_until(lambda: self.browser.script(
-            "return Module.storage.stored !== null && Module.storage.stored.includes('house\\u0000')"
+            "return Module.storage.stored.has('house')"
             " && document.querySelector('#file-list a.download') !== null"), "the picture in the storage")
         self.browser.driver.find_element(browser.By.CSS_SELECTOR, "#file-list a.download").click()
         self.assertEqual(self.browser.downloaded("house"), saved.file("house"))
