@@ -5,8 +5,9 @@
 # Files live in the machine's memory, kept in the browser's IndexedDB by the page
 # (web/storage.js). -Oz with link-time optimisation makes the smallest module, which a visitor
 # waits for before the first picture (docs/web.md); -g0 keeps debug information out of the site
-# whatever the build type.
-set(QUILLWORK_WEB_OPTIMISATION "-Oz;-flto" CACHE STRING "Optimisation of the browser build (-O2, -Os, -Oz;-flto ...)")
+# whatever the build type. (A plain variable, not a cached one: a build folder configured before
+# keeps no older level, and the sizes docs/web.md gives stay those of every build.)
+set(QUILLWORK_WEB_OPTIMISATION -Oz -flto)
 add_compile_options(${QUILLWORK_WEB_OPTIMISATION} -g0 -fexceptions)
 add_link_options(${QUILLWORK_WEB_OPTIMISATION} -g0 -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536

@@ -8,10 +8,14 @@ brackets as tools/web_serve.py sends them (gzip -9; pictures as they are).
 Usage: tools/web_sizes.py SITE_FOLDER            writes the table into docs/web.md (make web-sizes)
        tools/web_sizes.py --check SITE_FOLDER    compares it (the tests run this): exit status 1
                                                  with the difference when the table is not the build's
+The check allows each figure to be off by 3 % (or a kilobyte, for the small ones): a change of a
+few bytes in the code leaves the page's sizes true, and a change that does make the site heavier
+or lighter shows.
 """
 import difflib
 import gzip
 import os
+import re
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -62,6 +66,22 @@ def table(site):
     return "\n".join(lines) + "\n"
 
 
+def close_enough(old, new):
+    """The same rows, each figure within 3 % or 1 024 bytes of the build's."""
+    old_lines, new_lines = old.splitlines(), new.splitlines()
+    if len(old_lines) != len(new_lines):
+        return False
+    figures = re.compile(r"\d{1,3}(?: \d{3})*")
+    for old_line, new_line in zip(old_lines, new_lines):
+        if figures.sub("#", old_line) != figures.sub("#", new_line):
+            return False
+        for was, now in zip(figures.findall(old_line), figures.findall(new_line)):
+            was, now = int(was.replace(" ", "")), int(now.replace(" ", ""))
+            if abs(was - now) > max(1024, 0.03 * now):
+                return False
+    return True
+
+
 def grouped(number):
     """12 345 678: thin groups of three, as the docs write numbers."""
     return "{:,}".format(number).replace(",", " ")
@@ -85,7 +105,7 @@ def main():
     old, after = rest.split(END + "\n")
     new = table(site)
     if check:
-        if old != new:
+        if not close_enough(old, new):
             sys.stdout.writelines(difflib.unified_diff(old.splitlines(True), new.splitlines(True), "docs/web.md", "the build"))
             print("docs/web.md's sizes are not the build's: make web-sizes writes them again")
             sys.exit(1)
