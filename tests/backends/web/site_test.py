@@ -278,10 +278,14 @@ class SiteTest(unittest.TestCase):
             seconds = time.monotonic() - started
             share = (self.browser.cpu_seconds() - used) / seconds
             after = self.browser.script(count)
-            figures[page] = share
+            figures[page] = ((after[0] - before[0]) / seconds, (after[1] - before[1]) / seconds)
             print("%s: %.1f %% of a core for the whole browser; %.0f frames and %.0f turns of the loop a second"
-                  % (what, 100 * share, (after[0] - before[0]) / seconds, (after[1] - before[1]) / seconds))
-        self.assertLess(figures["tilepad.html"], 0.05, "an idle tilepad page should cost well under a twentieth of a core")
+                  % ((what, 100 * share) + figures[page]))
+        # What keeps an idle page cheap, and holds however busy the machine is: no frame drawn,
+        # and the machine's loop waking only at its long idle stretches (50 ms), not every frame.
+        frames, turns = figures["tilepad.html"]
+        self.assertEqual(frames, 0, "an idle tilepad page draws nothing")
+        self.assertLessEqual(turns, 25, "an idle tilepad page sleeps in 50 ms stretches")
 
 
 if __name__ == "__main__":
