@@ -21,16 +21,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 sys.path.insert(0, HERE)
 
-try:
-    import browser
-    import selenium  # noqa: F401 (python3-selenium)
-except ImportError as error:
-    print("SKIP: the browser tests need python3-selenium (%s): tools/install-deps test installs it" % error)
-    sys.exit(77)
+import web_test  # noqa: E402 (first: a skip without Selenium)
+import browser  # noqa: E402
 from scripted_machine import tokens  # noqa: E402
 
-SITE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None
-del sys.argv[1:2]
+(SITE,) = web_test.folders(1)
 
 
 def program_pages(site):
@@ -137,10 +132,4 @@ class OfflineTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not (os.access(browser.CHROMIUM, os.X_OK) and os.access(browser.CHROMEDRIVER, os.X_OK)):
-        print("SKIP: the browser tests need chromium and chromium-driver: tools/install-deps test installs them")
-        sys.exit(77)
-    if not SITE or not os.path.exists(os.path.join(SITE, "index.html")):
-        print("The site is not built in %s: run make web first" % SITE)
-        sys.exit(1)
-    unittest.main(verbosity=2)
+    web_test.run(SITE)

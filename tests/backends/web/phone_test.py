@@ -12,17 +12,12 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-try:
-    import browser
-    import selenium  # noqa: F401 (python3-selenium)
-except ImportError as error:
-    print("SKIP: the browser tests need python3-selenium (%s): tools/install-deps test installs it" % error)
-    sys.exit(77)
+import web_test  # noqa: E402 (first: a skip without Selenium)
+import browser  # noqa: E402
 import phone  # noqa: E402
 from scripted_machine import differences, run, tokens  # noqa: E402
 
-SITE, PROGRAMS = [os.path.abspath(a) if a else a for a in (sys.argv[1:3] + [None, None])[:2]]
-del sys.argv[1:3]
+SITE, PROGRAMS = web_test.folders(2)
 
 
 class PhoneTest(unittest.TestCase):
@@ -204,10 +199,4 @@ class PhoneTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not (os.access(browser.CHROMIUM, os.X_OK) and os.access(browser.CHROMEDRIVER, os.X_OK)):
-        print("SKIP: the browser tests need chromium and chromium-driver: tools/install-deps test installs them")
-        sys.exit(77)
-    if not SITE or not os.path.exists(os.path.join(SITE, "index.html")):
-        print("The site is not built in %s: run make web first" % SITE)
-        sys.exit(1)
-    unittest.main(verbosity=2)
+    web_test.run(SITE)
