@@ -45,7 +45,7 @@ void SignalStats::update(std::uint64_t frames, std::string_view more_lines) {
     if (!wanted_) return;
     stats_frames = frames;
     stats_more_size = 0;
-    if (more_lines.size() > sizeof stats_more) return;
+    if (more_lines.empty() || more_lines.size() > sizeof stats_more) return;
     std::memcpy(stats_more, more_lines.data(), more_lines.size());
     stats_more_size = more_lines.size();
 }
