@@ -131,7 +131,8 @@ constexpr Setting settings_table[] = {
      "how a terminal shows the graphics screens: `sixel`, `kitty` or `cells`", "the terminal is asked at start",
      terminal_use, read_terminal_graphics},
     {"QUILLWORK_STATS", "a file for the frames the window or the terminal showed",
-     "a file to which the window, the terminal or the page writes, at the end, the frames it presented (`frames`, "
+     "a file to which the window, the terminal or the page writes, at the end (for the window and the terminal also "
+     "when SIGINT, SIGTERM or SIGHUP ends the program), the frames it presented (`frames`, "
      "`seconds`, `frames_per_second`; the terminal adds `bytes` and `terminal_graphics`)",
      "nothing is written", window_use | terminal_use | web_use, read_stats},
     {"QUILLWORK_FILE_FAULT", "", "a save made to fail at a chosen byte, for the reliability tests: `enospc@BYTES` or `stop@BYTES`",

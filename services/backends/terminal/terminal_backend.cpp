@@ -18,6 +18,7 @@
 #include "shared/key_inbox.h"
 #include "shared/key_waits.h"
 #include "shared/recording.h"
+#include "shared/signal_stats.h"
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
 #include "window/window_backend.h"
@@ -55,13 +56,13 @@ public:
           program_name_(settings.program_name),
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
+          signal_stats_(frames_.stats_path(), frames_.started()),
           session_(settings.program_name),
           speaker_(settings),
           graphics_in_window_(settings.graphics_in_window),
           size_(TerminalSession::size()),
           recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate, &inbox_.notice()}) {
         session_.hold_error_output(true);
-        session_.set_signal_stats(frames_.stats_path(), frames_.started());
         inbox_.use_recording(recording_);
         update_signal_stats();
         if (graphics_in_window_) return;
@@ -167,11 +168,11 @@ private:
 
     // What a signal that ends the program writes as the statistics, kept up with each frame.
     void update_signal_stats() {
-        if (frames_.stats_path().empty()) return;
+        if (!signal_stats_.wanted()) return;
         signal_stats_frames_ = frames_.frames();
         std::string lines;
         for (const auto& [name, value] : more_stats()) lines += name + " " + value + "\n";
-        session_.update_signal_stats(signal_stats_frames_, lines);
+        signal_stats_.update(signal_stats_frames_, lines);
     }
 
     void read_terminal() {
@@ -321,6 +322,7 @@ private:
     std::string program_name_;
     KeyInbox inbox_;
     FramePacer frames_;
+    SignalStats signal_stats_;  // outlives the session, whose handlers write it
     TerminalSession session_;
     TerminalKeyDecoder decoder_;
     TerminalPainter painter_;

@@ -1,6 +1,7 @@
 // Taking over the terminal and giving it back. Signal handlers can run at any moment, so what
-// they need is kept in one plain record at file scope (the one piece of global state of the
-// back-ends) and they use only async-signal-safe calls: tcsetattr, write, dup2, pread.
+// they need is kept in one plain record at file scope (global state, which the back-ends keep
+// only for their signal handlers; the frame statistics' is shared/signal_stats.cpp's) and they
+// use only async-signal-safe calls: tcsetattr, write, dup2, pread.
 // Standard error is held in an in-memory file while the text screen is shown. SIGKILL cannot
 // be caught: it leaves the terminal raw with the cursor hidden (`stty sane; tput cnorm` mends it).
 #include "terminal_session.h"
@@ -12,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -20,7 +20,7 @@
 #include <string>
 
 #include "backend.h"
-#include "shared/frame_stats.h"
+#include "shared/signal_stats.h"
 #include "write_fully.h"
 
 namespace quillwork {
@@ -46,13 +46,6 @@ volatile std::sig_atomic_t resumed = 0;
 char picture_removal[64];
 volatile std::sig_atomic_t picture_removal_size = 0;
 volatile std::sig_atomic_t resized = 0;
-// TerminalSession::set_signal_stats's and update_signal_stats's, for on_ending_signal.
-char stats_path[4096];
-volatile std::sig_atomic_t stats_path_size = 0;
-RealClock::time_point stats_started;
-std::atomic<std::uint64_t> stats_frames{0};
-char stats_more[128];
-volatile std::sig_atomic_t stats_more_size = 0;  // 0 while the lines change
 
 // Where the cursor goes when a signal ends or suspends the program: below the text screen, or
 // below a picture that reaches further (TerminalSession::set_bottom_row); the size is 0 while
@@ -142,18 +135,6 @@ void take_picture_off() { write_fully(1, std::string_view(picture_removal, stati
 std::string_view cursor_below_the_output() {
     const std::size_t size = static_cast<std::size_t>(below_the_output_size);
     return size > 0 ? std::string_view(below_the_output, size) : below_the_screen;
-}
-
-// The frame statistics as the end writes them, with only async-signal-safe calls.
-void write_signal_stats() {
-    if (stats_path_size == 0) return;
-    const int fd = ::open(stats_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return;
-    char first_lines[frame_stats_size];
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(RealClock::now() - stats_started).count();
-    write_fully(fd, std::string_view(first_lines, frame_stats_text(first_lines, stats_frames.load(), nanoseconds)));
-    write_fully(fd, std::string_view(stats_more, static_cast<std::size_t>(stats_more_size)));
-    ::close(fd);
 }
 
 void on_ending_signal(int signal_number) {
@@ -271,8 +252,6 @@ TerminalSession::TerminalSession(std::string_view program_name) {
     resumed = 0;
     resized = 0;
     below_the_output_size = 0;
-    stats_path_size = 0;
-    stats_more_size = 0;
     prepare_holding();
     state.wanted = true;
     install_handlers();
@@ -321,22 +300,6 @@ void TerminalSession::set_picture_removal(std::string_view bytes) {
     if (bytes.size() > sizeof picture_removal) return;
     std::memcpy(picture_removal, bytes.data(), bytes.size());
     picture_removal_size = static_cast<std::sig_atomic_t>(bytes.size());
-}
-
-void TerminalSession::set_signal_stats(const std::string& path, RealClock::time_point started) {
-    stats_path_size = 0;
-    if (path.empty() || path.size() >= sizeof stats_path) return;
-    std::memcpy(stats_path, path.c_str(), path.size() + 1);
-    stats_started = started;
-    stats_path_size = static_cast<std::sig_atomic_t>(path.size());
-}
-
-void TerminalSession::update_signal_stats(std::uint64_t frames, std::string_view more_lines) {
-    stats_frames = frames;
-    stats_more_size = 0;
-    if (more_lines.size() > sizeof stats_more) return;
-    std::memcpy(stats_more, more_lines.data(), more_lines.size());
-    stats_more_size = static_cast<std::sig_atomic_t>(more_lines.size());
 }
 
 void TerminalSession::set_bottom_row(int row) {

@@ -48,12 +48,6 @@ public:
     // At most 64 bytes.
     void set_picture_removal(std::string_view bytes);
 
-    // QUILLWORK_STATS for a signal that ends the program, written once the terminal is given
-    // back as the end writes it: the file (empty: none) and when the frames began to be counted.
-    void set_signal_stats(const std::string& path, RealClock::time_point started);
-    // The frames presented so far and the lines after them ("NAME VALUE\n" each, at most 128 bytes).
-    void update_signal_stats(std::uint64_t frames, std::string_view more_lines);
-
     // The last terminal row (from 1) the program's output covers: a signal that ends or
     // suspends the program leaves the cursor below it (below the text screen's 25 rows at the
     // least), so the shell's prompt never lands inside a picture.

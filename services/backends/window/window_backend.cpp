@@ -12,6 +12,7 @@
 #include "shared/key_waits.h"
 #include "shared/pointer_walk.h"
 #include "shared/recording.h"
+#include "ending_signals.h"
 #include "sdl_display.h"
 #include "sdl_speaker.h"
 
@@ -27,6 +28,8 @@ public:
         : screen_(screen),
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
+          signal_stats_(frames_.stats_path(), frames_.started()),
+          ending_signals_(signal_stats_),
           display_(std::in_place, settings, inbox_, frames_),
           speaker_(settings),
           recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate, &inbox_.notice()}) {
@@ -40,7 +43,7 @@ public:
         if (!display_) return;
         display_->gather_events();
         inbox_.end_if_close_overdue();
-        display_->present_if_due(screen);
+        present(screen);
     }
 
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override { waits_.collect_keys(buffer, wait); }
@@ -80,9 +83,15 @@ private:
     // can be typed.
     bool input_gone() const override { return !display_; }
     void gather_input() override { display_->gather_events(); }
-    void present_if_due() override { display_->present_if_due(screen_); }
+    void present_if_due() override { present(screen_); }
     RealClock::time_point next_wake() const override { return display_->next_present(screen_); }
     void wait_for_input(RealClock::time_point until) override { display_->wait_for_event(until); }
+
+    // The frame, if one is due; a signal that ends the program then counts it.
+    void present(const Screen& screen) {
+        display_->present_if_due(screen);
+        signal_stats_.update(frames_.frames());
+    }
 
     // A key pressed while the program was still writing counts too.
     void hold_text_screen() {
@@ -120,6 +129,8 @@ private:
     KeyInbox inbox_;
     PointerWalk walk_{screen_};
     FramePacer frames_;
+    SignalStats signal_stats_;      // what ending_signals_ write
+    EndingSignals ending_signals_;  // from before the window opens, so no signal ends it unsaid
     std::optional<SdlDisplay> display_;
     SdlSpeaker speaker_;
     Recording recording_;  // F9's
