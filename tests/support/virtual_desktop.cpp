@@ -181,8 +181,14 @@ void VirtualDesktop::end_server() {
 }
 
 std::optional<unsigned long> VirtualDesktop::wait_for_window(const std::string& title) {
+    // A window of that title that is shown: one still being made (or made and replaced as the
+    // program sets up its renderer) may be gone before the test types into it.
     std::optional<unsigned long> window;
-    eventually([&] { return (window = find_window(title)).has_value(); });
+    eventually([&] {
+        window = find_window(title);
+        XWindowAttributes attributes{};
+        return window && XGetWindowAttributes(connection_, *window, &attributes) && attributes.map_state == IsViewable;
+    });
     return window;
 }
 
