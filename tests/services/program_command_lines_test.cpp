@@ -44,7 +44,9 @@ TEST_P(EveryProgram, HelpTellsWhatItDoesItsKeysTheSettingsAndTheManualPage) {
 TEST_P(EveryProgram, VersionIsTheSuitesFromTheBuild) {
     const auto version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, name() + " (quillwork) " QUILLWORK_VERSION "\n");
+    EXPECT_TRUE(version.output.starts_with(name() + " (quillwork) " QUILLWORK_VERSION "\nCopyright 2026 "))
+        << version.output;
+    EXPECT_NE(version.output.find("MIT (Expat) licence"), std::string::npos) << version.output;
     EXPECT_EQ(version.screen.mode, -1);
 }
 
