@@ -33,7 +33,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
 class CommandLineCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(CommandLineCases, AreReadAsAPersonMeansThem) {
+TEST_P(CommandLineCases, ReadAsMeant) {
     const Case& c = GetParam();
     std::ostringstream output, errors;
     const CommandLine read = read_command_line(*c.program, c.arguments, output, errors);

@@ -29,7 +29,7 @@ protected:
     std::string name() const { return GetParam(); }
 };
 
-TEST_P(EveryProgram, HelpTellsWhatItDoesItsKeysTheSettingsAndTheManualPage) {
+TEST_P(EveryProgram, HelpTellsWhatItDoesKeysSettingsAndManual) {
     const auto help = run({"--help"});
     EXPECT_EQ(help.status, 0) << help.error_output;
     EXPECT_EQ(help.error_output, "");
