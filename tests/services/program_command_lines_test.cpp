@@ -38,6 +38,8 @@ TEST_P(EveryProgram, HelpTellsWhatItDoesKeysSettingsAndManual) {
     for (const char* setting : {"QUILLWORK_DISPLAY", "QUILLWORK_KEYS", "QUILLWORK_SCREEN", "QUILLWORK_SPEED"})
         EXPECT_NE(help.output.find(setting), std::string::npos) << setting << " missing:\n" << help.output;
     EXPECT_TRUE(help.output.ends_with("Manual page: man 6 " + name() + "\n")) << help.output;
+    std::istringstream lines(help.output);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << "too wide for a terminal: " << line;
     EXPECT_EQ(help.screen.mode, -1) << "the machine did not start: no final dump";
 }
 
