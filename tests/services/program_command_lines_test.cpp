@@ -63,7 +63,8 @@ TEST_P(EveryProgram, AnyOtherArgumentIsRefusedWithTheUsageAndStatus2) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::ValuesIn(programs_of_the_build()));
+INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::ValuesIn(programs_of_the_build()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace quillwork::testing
