@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {.name = "credits",
          .main_routine = show_credits,
-         .summary = "Writes a banner framed in asterisks: the maker word in block letters and the names\n"
-                    "of the suite's two authors.\n",
+         .summary = "Writes a banner framed in asterisks: the maker word in block letters and the\n"
+                    "names of the suite's two authors.\n",
          .keys = "Keys: none; the banner asks for nothing.\n"});
 }

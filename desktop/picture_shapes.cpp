@@ -1,6 +1,6 @@
 // picture_shapes: the build's tool that turns a screen dump (a PNG of one pixel per screen
 // pixel) into the pictures the suite shows of itself: the README's screenshots at the old
-// monitor's 4:3, spread as the window spreads the screen, and the icons, that 4:3 picture
+// monitor's 4:3, spread as the window spreads the screen, and the site's icons, that 4:3 picture
 // reduced to a square of SIZE pixels by averaging, with clear bars above and below.
 //   picture_shapes monitor WIDTH DUMP.png OUT.png   (WIDTH × WIDTH·3/4, WIDTH a multiple of 4)
 //   picture_shapes icon SIZE DUMP.png OUT.png       (SIZE × SIZE, SIZE a multiple of 4)

@@ -1,4 +1,5 @@
-// Reading tilepng's arguments: one picture file, -o/--output IMAGE, --scale N, --model, --aspect, and
+// Reading tilepng's arguments: one picture file, -o/--output IMAGE, --scale N or --size N, --model,
+// --aspect, and
 // -h/--help and --version, which win over anything else. "--" ends the options, so a picture
 // whose name begins with "-" can be named. A repeated option keeps its last value. Arguments
 // quoted in a problem are shown as the services show every name, so the problem stays one line
@@ -15,39 +16,44 @@ namespace {
 
 std::string quoted(std::string_view argument) { return "'" + quillwork::shown_name(argument) + "'"; }
 
-// A whole number from 1 to 16 written with digits only.
-std::optional<int> scale_from(std::string_view text) {
-    if (text.empty() || text.size() > 2) return std::nullopt;
-    int scale = 0;
+// A whole number from `least` to `most` (at most 4 digits) written with digits only.
+std::optional<int> number_from(std::string_view text, int least, int most) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int number = 0;
     for (const char digit : text) {
         if (digit < '0' || digit > '9') return std::nullopt;
-        scale = scale * 10 + (digit - '0');
+        number = number * 10 + (digit - '0');
     }
-    if (scale < 1 || scale > largest_scale) return std::nullopt;
-    return scale;
+    if (number < least || number > most) return std::nullopt;
+    return number;
 }
 
 }  // namespace
 
-std::string_view usage_line() { return "Usage: tilepng PICTURE -o IMAGE.png [--scale N] [--model] [--aspect]\n"; }
+std::string_view usage_line() { return "Usage: tilepng PICTURE -o IMAGE.png [--scale N | --size N] [--model] [--aspect]\n"; }
 
 std::string help_text() {
     return std::string(usage_line()) +
-           "Draws a picture file saved by tilepad as a PNG image, as tileview shows it: the frame\n"
-           "of the drawing area, the three words at the right and every tile, white on black,\n"
-           "640x200 pixels.\n"
+           "Draws a picture file saved by tilepad as a PNG image, as tileview shows\n"
+           "it: the frame of the drawing area, the three words at the right and every\n"
+           "tile, white on black, 640x200 pixels.\n"
            "\n"
-           "  -o, --output IMAGE  the PNG file to write; an older file of that name is replaced\n"
-           "                      only once the new image is complete\n"
-           "  --scale N           each screen pixel as N x N image pixels, 1 to 16 (default 1)\n"
-           "  --model             also the editor's model box: one pixel a tile, under MODEL\n"
-           "  --aspect            the old monitor's 4:3 shape, as the window shows it: 640x480\n"
-           "                      times the scale, each pixel 2.4 times as tall as wide\n"
+           "  -o, --output IMAGE  the PNG file to write; an older file of that name is\n"
+           "                      replaced only once the new image is complete\n"
+           "  --scale N           each screen pixel as N x N image pixels, 1 to 16\n"
+           "                      (default 1)\n"
+           "  --model             also the editor's model box: one pixel a tile\n"
+           "  --aspect            the old monitor's 4:3 shape, as the window shows it:\n"
+           "                      640x480 times the scale\n"
+           "  --size N            the 4:3 picture fitted into N x N pixels (16 to\n"
+           "                      4096): N wide, 3/4 N tall, averaged down as a\n"
+           "                      thumbnail or spread up\n"
            "  -h, --help          this text\n"
-           "  --version           the version\n"
+           "  --version           the version and the licence\n"
            "\n"
-           "Exit status: 0 the image is written; 1 the picture file could not be read or the\n"
-           "image not written (standard error says why); 2 a mistake in the arguments.\n"
+           "Exit status: 0 the image is written; 1 the picture file could not be read\n"
+           "or the image not written (standard error says why); 2 a mistake in the\n"
+           "arguments.\n"
            "Manual page: man 1 tilepng\n";
 }
 
@@ -61,6 +67,7 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
     std::optional<std::string> picture;
     std::optional<std::string> image;
     bool options_ended = false;
+    bool scale_given = false;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
         const auto next_argument = [&]() -> std::optional<std::string> {
@@ -80,9 +87,16 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
         } else if (argument == "--scale" || argument.starts_with("--scale=")) {
             const std::optional<std::string> text = argument == "--scale" ? next_argument() : argument.substr(8);
             if (!text) return UsageError{"--scale needs a number from 1 to 16"};
-            const auto scale = scale_from(*text);
+            const auto scale = number_from(*text, 1, largest_scale);
             if (!scale) return UsageError{"--scale takes a whole number from 1 to 16, not " + quoted(*text)};
             request.scale = *scale;
+            scale_given = true;
+        } else if (argument == "--size" || argument.starts_with("--size=")) {
+            const std::optional<std::string> text = argument == "--size" ? next_argument() : argument.substr(7);
+            if (!text) return UsageError{"--size needs a number from 16 to 4096"};
+            const auto size = number_from(*text, smallest_fitted_size, largest_fitted_size);
+            if (!size) return UsageError{"--size takes a whole number from 16 to 4096, not " + quoted(*text)};
+            request.fitted_size = *size;
         } else if (argument == "--model") {
             request.with_model = true;
         } else if (argument == "--aspect") {
@@ -91,6 +105,7 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
             return UsageError{"unknown option " + quoted(argument)};
         }
     }
+    if (scale_given && request.fitted_size != 0) return UsageError{"--scale and --size each give the size: one of them"};
     if (!picture) return UsageError{"no picture file named"};
     if (!image || image->empty()) return UsageError{"no image named: give -o IMAGE.png"};
     if (picture->empty()) return UsageError{"the picture file's name is empty"};

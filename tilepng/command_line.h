@@ -1,5 +1,5 @@
 // What the command line asks of tilepng: the picture file, the image to write, the scale and
-// whether the model is drawn; or the help, the version, or what is wrong with the arguments.
+// whether the model is drawn, or the square the picture is fitted into; or the help, the version, or what is wrong with the arguments.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ struct Request {
     int scale = 1;             // image pixels per screen pixel, across and down: 1 to 16
     bool with_model = false;   // the editor's model box too
     bool monitor_shape = false;  // the old monitor's 4:3 (640x480 times the scale), not square pixels
+    int fitted_size = 0;       // not 0: the 4:3 picture fitted into a square this many pixels wide
 };
 struct HelpWanted {};
 struct VersionWanted {};
@@ -25,6 +26,7 @@ struct UsageError {
 using CommandLine = std::variant<Request, HelpWanted, VersionWanted, UsageError>;
 
 inline constexpr int largest_scale = 16;
+inline constexpr int smallest_fitted_size = 16, largest_fitted_size = 4096;
 
 // Reads the arguments that follow the program's name.
 CommandLine read_command_line(const std::vector<std::string>& arguments);

@@ -9,12 +9,13 @@
 
 #include "file_save.h"
 #include "dump.h"
+#include "fitted_image.h"
 
 namespace tilepng {
 
 std::optional<std::string> write_image(const std::string& path, const quillwork::Screen& screen, int scale,
-                                       quillwork::PixelShape shape) {
-    const auto image = quillwork::png_image(screen, scale, shape);
+                                       quillwork::PixelShape shape, int fitted_size) {
+    const auto image = fitted_size != 0 ? fitted_png(screen, fitted_size) : quillwork::png_image(screen, scale, shape);
     if (!image) return std::strerror(errno);
     int error = 0;
     auto save = quillwork::FileSave::begin(path, error);

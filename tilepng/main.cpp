@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "headless/headless_backend.h"
 #include "image_file.h"
+#include "licence.h"
 #include "machine.h"
 #include "picture_drawing.h"
 #include "shown_name.h"
@@ -56,7 +57,8 @@ int export_picture(const tilepng::Request& request) {
         return report(request.picture_path, error->message() + (cause.empty() ? "" : " (" + std::string(cause) + ")"));
     }
     const auto shape = request.monitor_shape ? quillwork::PixelShape::monitor : quillwork::PixelShape::square;
-    if (const auto problem = tilepng::write_image(request.image_path, machine.screen, request.scale, shape))
+    if (const auto problem = tilepng::write_image(request.image_path, machine.screen, request.scale, shape,
+                                                         request.fitted_size))
         return report(request.image_path, "cannot write the image: " + *problem);
     return written;
 }
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
         return written;
     }
     if (std::holds_alternative<tilepng::VersionWanted>(command_line)) {
-        std::cout << "tilepng (quillwork) " TILEPNG_VERSION "\n";
+        std::cout << "tilepng (quillwork) " TILEPNG_VERSION "\n" << quillwork::licence_lines;
         return written;
     }
     if (const auto* usage = std::get_if<tilepng::UsageError>(&command_line)) return report_misuse(usage->problem);

@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
     return quillwork::run_program(argc, argv,
                                   {.name = "tileview",
                                    .main_routine = run_viewer,
-                                   .summary = "Shows a picture file saved by tilepad: its frame, its three words and every tile.\n"
-                                              "Without PICTURE it asks for the file's name; with it, it shows that file.\n",
+                                   .summary = "Shows a picture file saved by tilepad: its frame, its three words and\n"
+                                              "every tile. Without PICTURE it asks for the file's name; with it, it\n"
+                                              "shows that file.\n",
                                    .keys = "Keys: any key ends it once the picture is shown.\n",
                                    .argument = "PICTURE"});
 }

@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {.name = "wordtint",
          .main_routine = wordtint::run_word_tints,
-         .summary = "Flips typed nouns pixel by pixel into coloured boxes with random tones on the 320x200\n"
-                    "screen, paints a tiled backdrop, and loads and saves its noun groups.\n",
+         .summary = "Flips typed nouns pixel by pixel into coloured boxes with random tones on the\n"
+                    "320x200 screen, paints a tiled backdrop, and loads and saves its noun groups.\n",
          .keys = "Keys: it asks its questions one by one; any key ends the show.\n"});
 }

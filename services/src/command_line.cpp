@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "licence.h"
 #include "settings.h"
 #include "shown_name.h"
 
@@ -67,7 +68,7 @@ int refuse(const ProgramInfo& program, const std::string& problem, std::ostream&
 }  // namespace
 
 std::string version_text(std::string_view program_name) {
-    return std::string(program_name) + " (quillwork) " QUILLWORK_VERSION "\n";
+    return std::string(program_name) + " (quillwork) " QUILLWORK_VERSION "\n" + std::string(licence_lines);
 }
 
 std::string help_text(const ProgramInfo& program) {

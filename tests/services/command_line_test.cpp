@@ -33,7 +33,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
 class CommandLineCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(CommandLineCases, AreReadAsAPersonMeansThem) {
+TEST_P(CommandLineCases, ReadAsMeant) {
     const Case& c = GetParam();
     std::ostringstream output, errors;
     const CommandLine read = read_command_line(*c.program, c.arguments, output, errors);
@@ -111,7 +111,9 @@ TEST(CommandLine, AHugeArgumentIsNamedCutInTheMiddle) {
 TEST(CommandLine, VersionIsTheSuitesFromTheBuild) {
     std::ostringstream output, errors;
     read_command_line(editor, {"--version"}, output, errors);
-    EXPECT_EQ(output.str(), "editor (quillwork) " QUILLWORK_VERSION "\n");
+    EXPECT_TRUE(output.str().starts_with("editor (quillwork) " QUILLWORK_VERSION "\n")) << output.str();
+    EXPECT_NE(output.str().find("\nCopyright 2026 the Quillwork developers\nMIT (Expat) licence"), std::string::npos)
+        << output.str();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
     std::string name() const { return GetParam(); }
 };
 
-TEST_P(EveryProgram, HelpTellsWhatItDoesItsKeysTheSettingsAndTheManualPage) {
+TEST_P(EveryProgram, HelpTellsWhatItDoesKeysSettingsAndManual) {
     const auto help = run({"--help"});
     EXPECT_EQ(help.status, 0) << help.error_output;
     EXPECT_EQ(help.error_output, "");
@@ -38,13 +38,17 @@ TEST_P(EveryProgram, HelpTellsWhatItDoesItsKeysTheSettingsAndTheManualPage) {
     for (const char* setting : {"QUILLWORK_DISPLAY", "QUILLWORK_KEYS", "QUILLWORK_SCREEN", "QUILLWORK_SPEED"})
         EXPECT_NE(help.output.find(setting), std::string::npos) << setting << " missing:\n" << help.output;
     EXPECT_TRUE(help.output.ends_with("Manual page: man 6 " + name() + "\n")) << help.output;
+    std::istringstream lines(help.output);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << "too wide for a terminal: " << line;
     EXPECT_EQ(help.screen.mode, -1) << "the machine did not start: no final dump";
 }
 
 TEST_P(EveryProgram, VersionIsTheSuitesFromTheBuild) {
     const auto version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, name() + " (quillwork) " QUILLWORK_VERSION "\n");
+    EXPECT_TRUE(version.output.starts_with(name() + " (quillwork) " QUILLWORK_VERSION "\nCopyright 2026 "))
+        << version.output;
+    EXPECT_NE(version.output.find("MIT (Expat) licence"), std::string::npos) << version.output;
     EXPECT_EQ(version.screen.mode, -1);
 }
 
@@ -59,7 +63,8 @@ TEST_P(EveryProgram, AnyOtherArgumentIsRefusedWithTheUsageAndStatus2) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::ValuesIn(programs_of_the_build()));
+INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, ::testing::ValuesIn(programs_of_the_build()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace quillwork::testing

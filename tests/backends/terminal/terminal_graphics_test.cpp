@@ -61,7 +61,7 @@ protected:
     TemporaryDirectory directory;
 };
 
-TEST_P(TerminalGraphics, TheTerminalIsAskedAndAnswersNeverReachTheProgram) {
+TEST_P(TerminalGraphics, AnswersStayHidden) {
     const Answer& answer = GetParam();
     Environment extra;
     if (answer.forced) extra.emplace_back("QUILLWORK_TERMINAL_GRAPHICS", *answer.forced);

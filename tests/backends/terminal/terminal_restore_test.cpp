@@ -133,7 +133,7 @@ char process_state(pid_t process) {
 
 class StopAndContinueAtTextPhase : public ::testing::TestWithParam<std::tuple<TextPhase, WhileStopped>> {};
 
-TEST_P(StopAndContinueAtTextPhase, TakesTheTerminalAgainAndRedraws) {
+TEST_P(StopAndContinueAtTextPhase, ComesBackWhole) {
     if (!ProgramOnTerminal::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     const auto& [phase, while_stopped] = GetParam();
     const TemporaryDirectory scratch("quillwork-terminal");

@@ -282,7 +282,7 @@ std::u32string cells_of(const std::string& row, int column, int length) {
     return characters.substr(static_cast<std::size_t>(column - 1));
 }
 
-TEST_F(Terminal, TilepadAt80By25InCharacterCellsShowsEveryHelpLineTheCursorBoxTheTilesAndTheModel) {
+TEST_F(Terminal, TilepadAt80By25InCellsShowsHelpCursorTilesAndModel) {
     const auto expected = run_headless(program_path("tilepad"), "");
     auto pane = run_in_pane(program_path("tilepad"), 80, 25, "QUILLWORK_DISPLAY= DISPLAY= WAYLAND_DISPLAY= COLORTERM=truecolor");
     ASSERT_TRUE(shows(*pane, "USE ARROW KEYS TO MOVE")) << pane->shown();

@@ -66,7 +66,7 @@ TEST(WebTypist, TheErrorReportDropsTypedKeysButNotOnePressedAlready) {
     EXPECT_EQ(typist.key_script(), "xz");
 }
 
-TEST(WebTypist, ThePointersArrowsArePressedAsDueAndWrittenDownBeforeTheKeysTypedAfterThem) {
+TEST(WebTypist, ThePointersArrowsArePressedAsDueAndWrittenBeforeTheKeysTypedAfter) {
     Screen screen;
     screen.mode = 2;
     screen.pointer_grid = PointerGrid{0, 0, 4, 4, 10, 10};

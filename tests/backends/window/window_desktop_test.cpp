@@ -43,7 +43,7 @@ protected:
 
 const std::string one_tile = ",,, 1 , 164 , 100 ,";  // tool 1 stamped one step right of the start
 
-TEST_F(WindowDesktop, ClosingTilepadWithUnsavedChangesKeepsThePictureInARescueFileThatLoadsBack) {
+TEST_F(WindowDesktop, ClosingUnsavedTilepadKeepsARescueFileThatLoadsBack) {
     auto program = start("tilepad", "tilepad");
     ASSERT_TRUE(window);
     ASSERT_TRUE(desktop.xdotool(*window, "key Right")) << desktop.last_error();

@@ -47,7 +47,7 @@ std::string text_of(const VirtualDesktop::Geometry& g) {
 
 class FullScreen : public WindowPlace, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FullScreen, F11ShowsTheWholePictureAtTheScreensSizeAndF11AgainGivesTheSamePictureBack) {
+TEST_P(FullScreen, F11FillsTheScreenAndAgainRestores) {
     if (GetParam() && !desktop.start_window_manager()) GTEST_SKIP() << desktop.why_not();
     auto program = start(probe, "probe");
     ASSERT_TRUE(window) << program->error_output();

@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_P(WindowScaling, EveryMachinePixelCoversTheSameShareOfTheWindow) {
+TEST_P(WindowScaling, EveryPixelHasTheSameShareOfTheWindow) {
     const ScalingCase& c = GetParam();
     Environment settings = {{"QUILLWORK_SCALE", c.scale}};
     if (*c.renderer) settings.emplace_back("SDL_RENDER_DRIVER", c.renderer);

@@ -22,7 +22,7 @@ bool shows_notice(const VirtualDesktop::Picture& picture) {
 
 class WindowScreenshots : public WindowTest {};
 
-TEST_F(WindowScreenshots, EachF12IsANewFileOfThePictureWithItsPixelsShapeAndANoticeOverTheWindow) {
+TEST_F(WindowScreenshots, EachF12IsANewPictureFileInItsPixelShapeWithANotice) {
     const auto reference = run_headless(probe, "G{shot graphics.png}H{shot colours.png}Q", {.files = {}, .environment = {}, .screen_name = "final.txt"});
     auto program = start(probe, "probe");
     ASSERT_TRUE(window) << program->error_output();

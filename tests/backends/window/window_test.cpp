@@ -156,7 +156,7 @@ void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.what; }
 
 class WindowSound : public Window, public ::testing::WithParamInterface<SoundCase> {};
 
-TEST_P(WindowSound, WithoutASoundDeviceTheTonesAreSilentAndSaidSoOnceInTheProgramsWords) {
+TEST_P(WindowSound, WithoutADeviceTonesAreSilentAndSaidSoOnce) {
     auto program = start_probe(GetParam().settings);
     ASSERT_TRUE(window);
     ASSERT_TRUE(desktop.xdotool(*window, "key B B Q")) << desktop.last_error();

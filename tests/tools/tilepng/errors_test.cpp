@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "tilepng_run.h"
@@ -119,6 +120,11 @@ TEST(Errors, MistakesInTheArgumentsGiveTheUsage) {
         {{"picture.txt", "-o", "a.png", "--scale", "17"}, "--scale takes a whole number from 1 to 16, not '17'"},
         {{"picture.txt", "-o", "a.png", "--scale=2x"}, "--scale takes a whole number from 1 to 16, not '2x'"},
         {{"picture.txt", "-o", "a.png", "--scale", "-3"}, "--scale takes a whole number from 1 to 16, not '-3'"},
+        {{"picture.txt", "-o", "a.png", "--size"}, "--size needs a number from 16 to 4096"},
+        {{"picture.txt", "-o", "a.png", "--size", "15"}, "--size takes a whole number from 16 to 4096, not '15'"},
+        {{"picture.txt", "-o", "a.png", "--size=4097"}, "--size takes a whole number from 16 to 4096, not '4097'"},
+        {{"picture.txt", "-o", "a.png", "--size", "99999"}, "--size takes a whole number from 16 to 4096, not '99999'"},
+        {{"picture.txt", "-o", "a.png", "--size", "128", "--scale", "2"}, "--scale and --size each give the size: one of them"},
         {{"picture.txt", "-o", "a.png", "--models"}, "unknown option '--models'"},
         // Control characters in a quoted argument are shown escaped: the problem stays one line.
         {{"a\nb.txt", "c\x1b[2J\r\x7f", "-o", "a.png"}, "one picture file at a time: 'a\\nb.txt' and 'c\\x1b[2J\\r\\x7f'"},
@@ -133,7 +139,7 @@ TEST(Errors, MistakesInTheArgumentsGiveTheUsage) {
         const std::string shown = c.arguments.empty() ? "no arguments" : c.arguments.back();
         EXPECT_EQ(run.status, 2) << shown;
         EXPECT_EQ(run.error_output, "tilepng: " + c.problem +
-                                        "\nUsage: tilepng PICTURE -o IMAGE.png [--scale N] [--model] [--aspect]\n"
+                                        "\nUsage: tilepng PICTURE -o IMAGE.png [--scale N | --size N] [--model] [--aspect]\n"
                                         "Try 'tilepng --help' for more.\n")
             << shown;
         EXPECT_EQ(run.names(), std::vector<std::string>{"picture.txt"}) << shown << ": nothing written";
@@ -152,10 +158,13 @@ TEST(Errors, HelpAndVersionGoToStandardOutput) {
         EXPECT_NE(run.output.find("Exit status"), std::string::npos);
         EXPECT_TRUE(run.output.ends_with("Manual page: man 1 tilepng\n")) << run.output;
         EXPECT_EQ(run.error_output, "");
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << "too wide for a terminal: " << line;
     }
     const auto version = run_tilepng({"--version"}, {});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "tilepng (quillwork) " TILEPNG_VERSION "\n");
+    EXPECT_TRUE(version.output.starts_with("tilepng (quillwork) " TILEPNG_VERSION "\nCopyright 2026 ")) << version.output;
+    EXPECT_NE(version.output.find("MIT (Expat) licence"), std::string::npos) << version.output;
 }
 
 TEST(Errors, NamesBeginningWithADashOrOutsideASCIIAreFiles) {

@@ -68,7 +68,7 @@ TEST(MatchesViewer, APictureSavedByTheEditorIsTheViewersPictureWithTheEditorsMod
     EXPECT_EQ(first_difference(with_model, image, Area{0, 0, 549, 199}), std::nullopt) << "the model adds only itself";
 }
 
-TEST(MatchesViewer, CraftedFilesAreDrawnAsTheViewerDrawsThemAndModelledAsTheEditorLoadsThem) {
+TEST(MatchesViewer, CraftedFilesAreDrawnAsTheViewerAndModelledAsTheEditor) {
     struct Case {
         std::string name;
         std::string picture;

@@ -1,0 +1,18 @@
+// The screen's picture at the old monitor's 4:3, fitted into a square of a given width: the
+// small image a file manager shows for a picture file, or a large one for a poster.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "screen_state.h"
+
+namespace tilepng {
+
+// The bytes of an RGB PNG `size` pixels wide and size·3/4 tall: every image pixel the average
+// colour of the part of the 4:3 picture (the plane spread as the window spreads it) that it
+// covers, so thin lines fade instead of vanishing when the picture is made smaller, and whole
+// pixels repeat when it is made larger. None with errno set to the cause on failure.
+std::optional<std::string> fitted_png(const quillwork::Screen& screen, int size);
+
+}  // namespace tilepng
