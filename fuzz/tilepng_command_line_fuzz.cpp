@@ -1,14 +1,13 @@
 // Fuzzes tilepng's command line: the input is the arguments after the program's name, split
 // at NUL bytes (an argument never holds one). The reading gives the help, the version, a
 // usage problem of one line, or a request whose names are arguments as given and whose
-// scale is 1 to 16; and a picture name that the machine can name opens, turned back into
-// UTF-8 by the services, the very file the user named.
+// scale is 1 to 16; and the machine's name for the picture opens, through the services, the
+// very path the user gave, whatever its bytes.
 #include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "code_page_437.h"
 #include "command_line.h"
 #include "fuzz_machine.h"
 
@@ -41,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(!request->picture_path.empty() && !request->image_path.empty());
         fuzz::require(is_one_of(request->picture_path, arguments) && is_one_of(request->image_path, arguments));
         fuzz::require(request->scale >= 1 && request->scale <= tilepng::largest_scale);
-        if (const auto machine_name = text_of_utf8(request->picture_path))
-            fuzz::require(utf8_of_text(*machine_name) == request->picture_path);
+        fuzz::FuzzMachine fuzz_machine;
+        Machine& machine = fuzz_machine.machine();
+        fuzz::require(machine.host_path_of(machine.name_host_file(request->picture_path)) == request->picture_path);
     }
     return 0;
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <variant>
 
-#include "code_page_437.h"
 #include "command_line.h"
 #include "headless/headless_backend.h"
 #include "image_file.h"
@@ -44,15 +43,15 @@ int export_picture(const tilepng::Request& request) {
     std::error_code ignored;
     if (std::filesystem::equivalent(request.picture_path, request.image_path, ignored))
         return report_misuse("the image '" + quillwork::shown_name(request.image_path) + "' would replace the picture file itself");
-    // The machine names files in code page 437, as the editor saved the typed name.
-    const auto file_name = quillwork::text_of_utf8(request.picture_path);
-    if (!file_name) return report(request.picture_path, "the name holds a character that the machine's files cannot have");
 
     quillwork::MachineSettings settings;
     settings.program_name = "tilepng";
     quillwork::Machine machine(no_display(), settings);
     quillwork::MachineScope scope(machine);
-    if (const auto error = tilepng::draw_picture(*file_name, request.with_model)) {
+    // The picture is opened by its host path as given, whatever its characters, as the
+    // programs open a file named on their command line.
+    const std::string file_name = machine.name_host_file(request.picture_path);
+    if (const auto error = tilepng::draw_picture(file_name, request.with_model)) {
         const std::string_view cause = tilepng::cause_of(*error);
         return report(request.picture_path, error->message() + (cause.empty() ? "" : " (" + std::string(cause) + ")"));
     }
