@@ -22,6 +22,7 @@
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
 #include "window/window_backend.h"
+#include "terminal_input.h"
 #include "terminal_keys.h"
 #include "terminal_painter.h"
 #include "terminal_picture.h"
@@ -34,7 +35,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto lone_escape_wait = 50ms;     // an Esc with nothing after it for this long is the Esc key
 constexpr auto terminal_check_period = 10ms;  // how often a wait on the window looks at the terminal too
 constexpr int graphics_frames_per_second = 30;  // a picture's bytes are many: fewer frames, kinder to SSH
 constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
@@ -69,10 +69,7 @@ public:
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
         records_on_f9_ = abilities.graphics != TerminalGraphics::cells;
         picture_.emplace(abilities, colour_depth_of_environment());
-        std::vector<std::string> keys;  // typed while the terminal was asked: keys, in order
-        decoder_.feed(abilities.typed, keys);
-        last_byte_ = RealClock::now();
-        take_keys(keys);
+        input_.feed(abilities.typed);  // typed while the terminal was asked: keys, in order
         update_signal_stats();
     }
 
@@ -176,16 +173,7 @@ private:
     }
 
     void read_terminal() {
-        std::vector<std::string> keys;
-        char bytes[256];
-        while (true) {
-            const ssize_t got = ::read(0, bytes, sizeof bytes);
-            if (got <= 0) break;
-            decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(got)), keys);
-            last_byte_ = RealClock::now();
-        }
-        if (decoder_.waiting() && RealClock::now() - last_byte_ >= lone_escape_wait) decoder_.flush(keys);
-        take_keys(keys);
+        input_.read();
         notice_terminal_changes();
     }
 
@@ -297,7 +285,7 @@ private:
         if (window_) wake = window_->next_present(screen_);
         if (needs_paint()) wake = std::max(RealClock::now(), frames_.next_frame());
         if (!window_) wake = std::min(wake, inbox_.notice().next_change(RealClock::now()));  // its end is painted too
-        if (decoder_.waiting()) wake = std::min(wake, last_byte_ + lone_escape_wait);
+        wake = std::min(wake, input_.next_flush());
         return wake;
     }
 
@@ -324,7 +312,7 @@ private:
     FramePacer frames_;
     SignalStats signal_stats_;  // outlives the session, whose handlers write it
     TerminalSession session_;
-    TerminalKeyDecoder decoder_;
+    TerminalInput input_{[this](std::vector<std::string>& keys) { take_keys(keys); }};
     TerminalPainter painter_;
     std::optional<SdlDisplay> window_;
     std::string document_;  // the file the program shows or last saved, for the window's title
@@ -336,7 +324,6 @@ private:
     bool records_on_f9_ = false;  // the terminal shows pixels, so F9 is the recording's key there
     bool terminal_known_ = false;
     std::uint64_t bytes_written_ = 0;
-    RealClock::time_point last_byte_{};
     bool too_small_ = false;
     bool finished_ = false;
     std::uint64_t painted_version_ = 0;

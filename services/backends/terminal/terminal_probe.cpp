@@ -25,6 +25,7 @@ constexpr std::string_view sixel_limit_query = "\x1b[?2;1;0S";
 constexpr std::string_view device_attributes_query = "\x1b[c";
 constexpr std::size_t incomplete = static_cast<std::size_t>(-1);
 constexpr std::size_t longest_answer = 4096;  // an answer still unfinished past this is the key decoder's to drop
+constexpr std::size_t most_kept = 64 * 1024;  // typed meanwhile past this: the answers are read with the keys, later
 constexpr int largest_cell = 256;              // pixels a side: larger is no cell a terminal draws
 
 // A cell the terminal says it has, believed only within sane bounds.
@@ -54,10 +55,12 @@ bool inside_a_multiplexer() {
            name.starts_with("screen");
 }
 
-// Reads answers until the device attributes come or the deadline passes.
+// Reads answers until the device attributes come or the deadline passes, or until a paste or
+// a flood typed meanwhile fills what is kept: the rest is read with the keys, which drop any
+// answer that comes with it.
 void read_answers(ReplyReader& reader, std::chrono::steady_clock::time_point deadline) {
     reader.reset_fence();
-    while (!reader.fence_seen()) {
+    while (!reader.fence_seen() && reader.kept_size() < most_kept) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return;
         pollfd input{0, POLLIN, 0};

@@ -47,6 +47,8 @@ public:
     // The device attributes came: every answer asked for before them has come too.
     bool fence_seen() const { return fence_seen_; }
     void reset_fence() { fence_seen_ = false; }
+    // The bytes kept so far as typed, or held for an answer yet to finish.
+    std::size_t kept_size() const { return found_.typed.size() + held_.size(); }
     // What the answers said; an unfinished answer at the end counts as typed bytes.
     TerminalAbilities abilities() const;
 
