@@ -105,7 +105,10 @@ void PtyTerminal::type(const std::string& bytes) {
         if (written > 0) {
             at += static_cast<std::size_t>(written);
         } else if (errno == EAGAIN) {
-            read_some(20);  // the program writes back first: make room
+            // The terminal is full until the program reads, or it waits to write first: on
+            // with whichever comes.
+            pollfd master{master_, POLLIN | POLLOUT, 0};
+            if (::poll(&master, 1, 20) > 0 && (master.revents & POLLIN)) read_some(0);
         } else {
             return;
         }

@@ -42,6 +42,8 @@ public:
     const std::string& output() const { return output_; }
     // Sends bytes as the terminal would: typed keys, or answers to the program's queries.
     void type(const std::string& bytes);
+    // The program's process.
+    pid_t pid() const { return pid_; }
     // Sends the program `signal_number`.
     void signal(int signal_number);
     // The exit status (128 + signal), or nullopt while the program still runs after `limit`.
