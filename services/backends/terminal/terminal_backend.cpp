@@ -24,6 +24,7 @@
 #include "window/window_backend.h"
 #include "terminal_input.h"
 #include "terminal_keys.h"
+#include "terminal_output.h"
 #include "terminal_painter.h"
 #include "terminal_picture.h"
 #include "terminal_probe.h"
@@ -108,7 +109,7 @@ public:
     void mode_changed(const Screen& screen) override {
         if (!graphics_in_window_) {
             if (screen.mode == 0) {
-                session_.write(picture_->leave());
+                write_now(picture_->leave());
                 session_.set_picture_removal("");
                 session_.set_bottom_row(text_rows);
             }
@@ -121,7 +122,7 @@ public:
             window_->on_pause([this](bool paused) { speaker_.pause(paused); });
             if (!document_.empty()) window_->set_document(document_);
             session_.hold_error_output(false);  // messages may come out under the note below
-            session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+            write_now(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
             forget_terminal();
         } else if (screen.mode == 0 && window_) {
             window_.reset();
@@ -140,6 +141,7 @@ public:
             return;
         }
         finished_ = true;
+        output_.abandon();
         session_.restore(below_the_screen);
     }
 
@@ -153,6 +155,7 @@ private:
             paint(true);
             session_.restore(cursor_to(screen_.cursor));
         } else {
+            output_.abandon();
             session_.restore((picture_ ? picture_->leave() : std::string()) + session_.cursor_below());
         }
         frames_.write_stats(more_stats());
@@ -174,6 +177,7 @@ private:
 
     void read_terminal() {
         input_.read();
+        output_.pump();
         notice_terminal_changes();
     }
 
@@ -198,10 +202,17 @@ private:
         const TerminalSize size = size_ = TerminalSession::size();
         too_small_ = too_small(size);
         if (too_small_)
-            session_.write(std::string(clear_terminal) + "The terminal is " + size_text(size) + "; " + program_name_ +
+            write_now(std::string(clear_terminal) + "The terminal is " + size_text(size) + "; " + program_name_ +
                            "'s text screen needs 80×25. Make the terminal larger to see it again.\r\n");
         else if (window_)
-            session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+            write_now(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+    }
+
+    // Bytes that go out at once and in order: what is pending of a frame is dropped first (the
+    // terminal then shows part of it, so its contents are unknown).
+    void write_now(std::string_view bytes) {
+        if (output_.abandon()) forget_terminal();
+        session_.write(bytes);
     }
 
     void forget_terminal() {
@@ -233,9 +244,12 @@ private:
     std::string_view notice_now() const { return finished_ ? std::string_view() : inbox_.notice().shown(RealClock::now()); }
 
     // The screen, and the terminal's cursor at the line-input position while line input waits.
+    // A frame waits until the terminal has drained the last (frames between are dropped); the
+    // last of all goes out at once, whole, whatever was pending.
     void paint(bool even_if_not_due) {
         const auto now = RealClock::now();
-        if (!needs_paint() || (!even_if_not_due && !frames_.due(now))) return;
+        if (even_if_not_due && output_.abandon()) forget_terminal();
+        if (!needs_paint() || (!even_if_not_due && (!frames_.due(now) || !output_.ready()))) return;
         std::string out;
         if (cursor_shown_) out += hide_cursor;
         std::optional<CellPosition> cursor = screen_.input_cursor;
@@ -260,7 +274,10 @@ private:
         painted_notice_ = notice;
         cursor_shown_ = cursor.has_value();
         if (cursor_shown_) out += cursor_to(*cursor) + std::string(show_cursor);
-        session_.write(out);
+        if (even_if_not_due)
+            session_.write(out);
+        else
+            output_.send(out);
         bytes_written_ += out.size();
         terminal_known_ = true;
         frames_.presented(now);
@@ -283,7 +300,10 @@ private:
     RealClock::time_point next_wake() const override {
         auto wake = RealClock::time_point::max();
         if (window_) wake = window_->next_present(screen_);
-        if (needs_paint()) wake = std::max(RealClock::now(), frames_.next_frame());
+        if (needs_paint() && output_.ready())
+            wake = std::max(RealClock::now(), frames_.next_frame());
+        else if (needs_paint() && !output_.pending())
+            wake = std::min(wake, RealClock::now() + terminal_check_period);  // the driver's queue drains
         if (!window_) wake = std::min(wake, inbox_.notice().next_change(RealClock::now()));  // its end is painted too
         wake = std::min(wake, input_.next_flush());
         return wake;
@@ -301,8 +321,9 @@ private:
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
         const timespec timeout{static_cast<time_t>(seconds.count()),
                                static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count())};
-        pollfd input{0, POLLIN, 0};
-        ::ppoll(&input, 1, &timeout, nullptr);  // a signal (resize, resume) ends it early too
+        // Room on the terminal for a pending frame ends it too, and so does a signal (resize, resume).
+        pollfd watched[] = {{0, POLLIN, 0}, {output_.fd(), POLLOUT, 0}};
+        ::ppoll(watched, output_.pending() ? 2 : 1, &timeout, nullptr);
     }
 
     const Screen& screen_;
@@ -312,6 +333,7 @@ private:
     FramePacer frames_;
     SignalStats signal_stats_;  // outlives the session, whose handlers write it
     TerminalSession session_;
+    TerminalOutput output_;
     TerminalInput input_{[this](std::vector<std::string>& keys) { take_keys(keys); }};
     TerminalPainter painter_;
     std::optional<SdlDisplay> window_;
