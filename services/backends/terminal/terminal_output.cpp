@@ -4,7 +4,9 @@
 #include "terminal_output.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,8 +71,15 @@ void TerminalOutput::pump() {
 }
 
 bool TerminalOutput::abandon() {
-    if (pending_.empty()) return false;
-    if (cut_) write_fully(1, cancel);  // standard output blocks: the CAN follows what went before it
+    pollfd room{fd_, POLLOUT, 0};
+    const bool behind = ::poll(&room, 1, 0) == 0;  // the driver is full: the terminal has not drained
+    if (pending_.empty() && !behind) return false;
+    if (cut_ || behind) {
+        // What the driver still holds goes too, so the bytes that follow need not wait for a
+        // slow link to carry it; the CAN ends the sequence that was cut short.
+        ::tcflush(fd_, TCOFLUSH);
+        write_fully(1, cancel);  // standard output blocks: the CAN follows whatever went before it
+    }
     pending_.clear();
     cut_ = false;
     return true;

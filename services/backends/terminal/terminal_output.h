@@ -27,8 +27,9 @@ public:
     void send(std::string_view frame);
     // Sends more of what is pending, as much as the terminal takes now.
     void pump();
-    // Drops what is pending, so what is written next comes at once; a sequence cut short is
-    // cancelled first. True when bytes were dropped: the terminal then shows part of a frame.
+    // Drops what is pending, and what the terminal's driver holds when it is full, so what is
+    // written next comes at once; a sequence cut short is cancelled. True when bytes were
+    // dropped: the terminal then shows part of a frame.
     bool abandon();
     // The descriptor to poll for room (POLLOUT) while bytes are pending.
     int fd() const { return fd_; }

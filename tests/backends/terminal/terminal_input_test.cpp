@@ -1,5 +1,6 @@
 // Typing on the terminal past all measure: 20 MB typed at once, then the quit key or Ctrl+C,
-// which end the program at once, while what the program holds of the flood stays small.
+// which end the program at once, while what the program holds of the flood stays small. And a
+// terminal that takes nothing more of an animation: the keys are still read and q still ends it.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -59,6 +60,28 @@ TEST_P(TerminalFlood, EndsTheProgramAtOnceWithTheFloodNeverHeld) {
 INSTANTIATE_TEST_SUITE_P(Keys, TerminalFlood,
                          ::testing::Values(Ending{"the quit key", "q", 0}, Ending{"Ctrl+C", "\x03", 128 + SIGINT}),
                          [](const auto& info) { return info.index == 0 ? std::string("QuitKey") : std::string("CtrlC"); });
+
+// The process has ended (a zombie the test has not reaped), seen without reading its output.
+bool has_ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || line.substr(name_end + 2, 1) == "Z";
+}
+
+TEST(TerminalOutputPace, ATerminalThatStopsReadingStillHasItsKeysRead) {
+    TemporaryDirectory directory;
+    PtyTerminal terminal(probe, terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "sixel"}}), directory.path(), columns, rows,
+                         columns * 8, rows * 16);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("PROBE") != std::string::npos; }));
+    terminal.type("W");  // a line bouncing, a picture each frame
+    ASSERT_TRUE(eventually([&] { return terminal.output_full(); })) << "the animation did not fill the terminal";
+    terminal.type("xq");  // the bouncing ends, then the program
+    EXPECT_TRUE(eventually([&] { return has_ended(terminal.pid()); }))
+        << "the program waited for the terminal to take its frames before it read its keys";
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+}
 
 }  // namespace
 }  // namespace quillwork::testing
