@@ -9,6 +9,7 @@
 #include "glyphs.h"
 #include "terminal/cell_picture.h"
 #include "terminal/pixel_picture.h"
+#include "terminal/sixel_image.h"
 #include "terminal/terminal_probe.h"
 
 namespace quillwork {
@@ -152,6 +153,18 @@ TEST(PixelPicture, SendsEverythingFirstThenOnlyTheCellsThatChanged) {
     ASSERT_EQ(cursor.size(), 1u) << "the line-input cursor is drawn into the picture";
     EXPECT_EQ(picture.picture().frame.pixels[23 * plane_width + 32], 1);
     EXPECT_FALSE(picture.lay_out(screen, {8, 16}, 79, 31, {})) << "640 pixels do not fit in 632";
+}
+
+// A part that starts and ends inside a screen pixel (cells of 7 pixels over a scale of 2) still
+// defines the register of every colour it paints, the last column's too.
+TEST(SixelImage, APartCutInsideAScreenPixelDefinesEveryColourItPaints) {
+    Frame frame;
+    frame.palette = {Rgb{0, 0, 0}, Rgb{0x55, 0xFF, 0xFF}, Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
+    frame.pixels[4] = 3;  // screen column 4: terminal columns 8 and 9 at scale 2
+    const ScaledPicture picture{frame, {2, 2}};
+    const std::string image = sixel_image(picture, {7, 0, 2, 6, 1, 2});  // terminal columns 7 and 8
+    EXPECT_NE(image.find("#3;2;100;100;100"), std::string::npos) << "white is painted but never defined";
+    EXPECT_NE(image.find("#0;2;0;0;0"), std::string::npos);
 }
 
 // A terminal that says it is huge gets a picture no larger than the largest screens, and a
