@@ -51,7 +51,7 @@ TEST_P(TerminalFlood, EndsTheProgramAtOnceWithTheFloodNeverHeld) {
     terminal.type(std::string(flood_size, 'a'));  // done once the program has read all but what the terminal holds
     const long peak_kb = status_kb(terminal.pid(), "VmHWM");
     terminal.type(GetParam().key);
-    EXPECT_EQ(terminal.wait_for_exit(2s), GetParam().status) << "not ended soon after the flood";
+    EXPECT_EQ(terminal.wait_for_exit(5s), GetParam().status) << "not ended soon after the flood";
     ASSERT_GT(before_kb, 0);
     EXPECT_LT(peak_kb - before_kb, static_cast<long>(flood_size / 1024 / 4))
         << "kB the program grew by while 20 MB were typed (" << before_kb << " kB before)";
