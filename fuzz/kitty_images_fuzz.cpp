@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 20) return 0;
     static Frame frame;
     for (std::size_t i = 0; i < 4; ++i) frame.palette[i] = {data[3 * i], data[3 * i + 1], data[3 * i + 2]};
-    const PictureScale scale{1 + (data[12] & 3), 1 + (data[13] & 3)};
+    const PictureScale scale{1 + (data[12] & 3), plane_height + data[13] * 3};
     const PixelSize cell{1 + data[14] % 32, 1 + data[15] % 32};
     const ScaledPicture picture{frame, scale};
     for (std::size_t i = 0; i < 64; ++i) frame.pixels[(i * 7919) % frame.pixels.size()] = data[16 + i % 4] >> (i % 4 * 2) & 3;

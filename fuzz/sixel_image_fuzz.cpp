@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 22) return 0;
     static Frame frame;
     frame.width = data[0] & 1 ? 320 : 640;
-    const PictureScale scale{1 + (data[1] & 15), 1 + (data[2] & 15)};
+    const PictureScale scale{1 + (data[1] & 15), plane_height + (data[2] << 4)};  // 200 to 4280 rows down
     const ScaledPicture picture{frame, scale};
     const int width = 1 + data[3] % most_side, height = 1 + data[4] % most_side;
     if (width > picture.scaled_width() || height > picture.scaled_height()) return 0;
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* pixels = data + 21;
     const std::size_t pixel_bytes = size - 21;
     std::size_t next = 0;
-    for (int sy = y / scale.y; sy <= (y + height - 1) / scale.y; ++sy)
+    for (int sy = picture.screen_row(y); sy <= picture.screen_row(y + height - 1); ++sy)
         for (int sx = x / scale.x; sx <= (x + width - 1) / scale.x; ++sx)
             frame.pixels[static_cast<std::size_t>(sy * plane_width + sx)] = pixels[next++ % pixel_bytes] & 3;
     const PixelRect part{x, y, width, height, 1, 1};

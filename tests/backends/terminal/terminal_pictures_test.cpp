@@ -161,7 +161,7 @@ TEST(SixelImage, APartCutInsideAScreenPixelDefinesEveryColourItPaints) {
     Frame frame;
     frame.palette = {Rgb{0, 0, 0}, Rgb{0x55, 0xFF, 0xFF}, Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
     frame.pixels[4] = 3;  // screen column 4: terminal columns 8 and 9 at scale 2
-    const ScaledPicture picture{frame, {2, 2}};
+    const ScaledPicture picture{frame, {2, 400}};  // 2 across, the 200 rows in 400
     const std::string image = sixel_image(picture, {7, 0, 2, 6, 1, 2});  // terminal columns 7 and 8
     EXPECT_NE(image.find("#3;2;100;100;100"), std::string::npos) << "white is painted but never defined";
     EXPECT_NE(image.find("#0;2;0;0;0"), std::string::npos);
