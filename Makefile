@@ -63,7 +63,7 @@ web-sizes: web
 bench:
 	tools/install-deps bench
 	$(CONFIGURE) -DQUILLWORK_BENCH=ON
-	cmake --build $(BUILD) --target quillwork_bench tilepad whirl640
+	cmake --build $(BUILD) --target quillwork_bench tilepad whirl320 whirl640
 	$(MAKE) --no-print-directory web
 	/usr/bin/python3 bench/compare.py $(BUILD) --site $(WEB_BUILD)/site --markdown $(BUILD)/bench/table.md
 

@@ -61,7 +61,14 @@ def web_figures(site):
 SLOPE_CLASSES = ["x-major 0.05", "x-major 0.3", "x-major 0.7", "y-major 1/0.05", "y-major 1/0.3", "y-major 1/0.7"]
 
 
-def rows(ours, peers, interactive, web):
+def slow_terminal_figures(build):
+    out = subprocess.run(["/usr/bin/python3", f"{HERE}/slow_terminal.py", build], capture_output=True, text=True)
+    if out.returncode != 0:
+        return {"error": out.stderr.strip().splitlines()[-1] if out.stderr.strip() else "failed"}
+    return json.loads(out.stdout)
+
+
+def rows(ours, peers, interactive, web, slow_terminal):
     def rate(name, counter):
         return ours[name][counter] if name in ours and counter in ours[name] else None
 
@@ -97,6 +104,10 @@ def rows(ours, peers, interactive, web):
         yield (name, figure, "", None, target)
     if "error" in web:
         yield ("the site in headless Chromium: " + web["error"], None, "", None, "")
+    for name, figure, peer, theirs, target in slow_terminal.get("rows", []):
+        yield (name, figure, peer, theirs, target)
+    if "error" in slow_terminal:
+        yield ("the terminal on a slow link: " + slow_terminal["error"], None, "", None, "")
 
 
 def met(target, mine, ratio):
@@ -137,9 +148,10 @@ def main():
         ours = google_benchmarks(build)
     interactive = interactive_figures(build)
     web = web_figures(os.path.abspath(sys.argv[sys.argv.index("--site") + 1]) if "--site" in sys.argv else None)
+    slow_terminal = slow_terminal_figures(build)
     load_after = os.getloadavg()
     table = [("case", "Quillwork", "peer", "peer's figure", "ratio", "target", "met")]
-    for case, mine, peer, theirs, target in rows(ours, peers, interactive, web):
+    for case, mine, peer, theirs, target in rows(ours, peers, interactive, web, slow_terminal):
         ratio = mine / theirs if mine and theirs else None
         table.append((case, number(mine), peer, number(theirs), f"{ratio:.3g}" if ratio else "-", target,
                       met(target, mine, ratio)))

@@ -39,6 +39,35 @@ TEST_F(Keyboard, ABurstFillsTheBufferAtOnce) {
     EXPECT_EQ(read_key(), "y");
 }
 
+// A burst longer than the script reads at a time still fills the buffer at once as the program
+// sees it: every poll finds its next key until the last; the buffer holds a few steps of it.
+TEST_F(Keyboard, ALongBurstWaitsWholeYetTheBufferStaysSmall) {
+    const std::size_t length = 3 * burst_step_keys + 5;
+    std::string keys;
+    for (std::size_t i = 0; i < length; ++i) keys += i == burst_step_keys ? "\nb" : i % 2 ? "a" : "{right}";
+    start("{burst}" + keys + "\n{/burst}y");
+    EXPECT_EQ(read_key(), "");
+    std::size_t most_waiting = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::string expected = i == burst_step_keys ? "b" : i % 2 ? "a" : extended_key(scan_right);
+        ASSERT_EQ(read_key(), expected) << "key " << i << " of the burst";
+        most_waiting = std::max(most_waiting, m().keys.size());
+    }
+    EXPECT_LE(most_waiting, 2 * burst_step_keys);
+    EXPECT_EQ(read_key(), "") << "the burst is over";
+    EXPECT_EQ(read_key(), "y");
+}
+
+TEST_F(Keyboard, DiscardingTypedKeysDropsTheRestOfALongBurst) {
+    start("{burst}" + std::string(5 * burst_step_keys, 'a') + "{/burst}y");
+    EXPECT_EQ(read_key(), "");
+    EXPECT_EQ(read_key(), "a");
+    m().keys.clear();  // as the error report's wait does
+    m().backend().discard_typed_keys();
+    EXPECT_EQ(read_key(), "");
+    EXPECT_EQ(read_key(), "y");
+}
+
 TEST_F(Keyboard, AWaitingReadSpendsWaitsAtOnce) {
     start("{wait 1000}k");
     EXPECT_EQ(m().wait_key(), "k");

@@ -52,9 +52,29 @@ std::optional<ScriptStep> HeadlessBackend::next_step() {
     return std::nullopt;
 }
 
+// A long burst's keys reach the buffer a step at a time, each before the buffer runs low, so the
+// program finds them all waiting together while the buffer holds two steps of them at most.
+void HeadlessBackend::press_rest_of_burst(std::deque<std::string>& buffer) {
+    while (burst_goes_on_ && buffer.size() < burst_step_keys) {
+        std::optional<ScriptStep> more = next_step();
+        burst_goes_on_ = more && more->burst_goes_on;
+        if (more)
+            for (auto& key : more->keys) buffer.push_back(std::move(key));
+    }
+}
+
+void HeadlessBackend::discard_typed_keys() {
+    pressed_next_.clear();
+    while (burst_goes_on_) {
+        const std::optional<ScriptStep> more = next_step();
+        burst_goes_on_ = more && more->burst_goes_on;
+    }
+}
+
 void HeadlessBackend::collect_keys(std::deque<std::string>& buffer, KeyWait wait) {
     for (auto& key : pressed_next_) buffer.push_back(std::move(key));
     pressed_next_.clear();
+    press_rest_of_burst(buffer);
     if (!buffer.empty()) return;
     while (step_ || (step_ = next_step())) {
         ScriptStep& step = *step_;
@@ -78,8 +98,10 @@ void HeadlessBackend::collect_keys(std::deque<std::string>& buffer, KeyWait wait
                 --polls_left_;
                 return;  // this poll finds the keyboard empty
             case ScriptStep::Kind::keys:
+                burst_goes_on_ = step.burst_goes_on;
                 if (wait == KeyWait::yes) {
                     for (auto& key : step.keys) buffer.push_back(std::move(key));
+                    press_rest_of_burst(buffer);
                 } else {
                     pressed_next_ = std::move(step.keys);
                 }

@@ -24,7 +24,7 @@ public:
 
     void show(const Screen&) override {}
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override;
-    void discard_typed_keys() override { pressed_next_.clear(); }
+    void discard_typed_keys() override;
     void sleep_until(RealClock::time_point) override {}
     void sound(int, std::chrono::nanoseconds) override {}
     void mode_changed(const Screen&) override {}
@@ -34,6 +34,7 @@ public:
 
 private:
     std::optional<ScriptStep> next_step();
+    void press_rest_of_burst(std::deque<std::string>& buffer);
 
     std::optional<KeyScript> script_;
     std::vector<ScriptStep> steps_;  // when given at once
@@ -41,6 +42,7 @@ private:
     std::optional<ScriptStep> step_;  // the step being carried out, read from the script when reached
     long long polls_left_ = -1;       // of the {wait N} in step_; -1 before it is begun
     std::vector<std::string> pressed_next_;  // pressed just after the poll that found the buffer empty
+    bool burst_goes_on_ = false;             // the keys pressed last are a burst's, and its next step is more of them
     const Screen& screen_;
     std::optional<Recording> recording_;
 };

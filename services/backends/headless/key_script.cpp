@@ -60,7 +60,9 @@ class StepReader {
 public:
     using Kind = ScriptStep::Kind;
 
-    StepReader(std::string_view text, std::size_t offset, int line) : text_(text), pos_(offset), line_(line) {}
+    // `burst_line`: the line of a {burst} whose keys go on at `offset`, or 0.
+    StepReader(std::string_view text, std::size_t offset, int line, int burst_line = 0)
+        : text_(text), pos_(offset), line_(line), in_burst_(burst_line != 0), burst_line_(burst_line), burst_keys_(in_burst_) {}
 
     // The kind of the next step, and the step itself in `*step` if given; nullopt at the end.
     std::optional<Kind> read(ScriptStep* step) {
@@ -84,6 +86,7 @@ public:
 
     std::size_t offset() const { return pos_; }
     int line() const { return line_; }
+    int burst_line() const { return in_burst_ ? burst_line_ : 0; }
 
 private:
     [[noreturn]] void error(const std::string& what, int line = 0) const {
@@ -181,12 +184,26 @@ private:
         return std::nullopt;
     }
 
-    // A key pressed alone is a step; in a burst it joins the burst.
+    // A key pressed alone is a step; in a burst it joins the burst, whose step ends once it
+    // holds burst_step_keys and then goes on in the next step (unless the burst ends there).
     std::optional<Kind> key(std::string pressed) {
         if (in_burst_) {
             ++burst_keys_;
-            if (step_ != nullptr) step_->keys.push_back(std::move(pressed));
-            return std::nullopt;
+            if (step_ == nullptr) return std::nullopt;
+            step_->keys.push_back(std::move(pressed));
+            if (step_->keys.size() < burst_step_keys) return std::nullopt;
+            std::size_t next = pos_;
+            int lines = 0;
+            for (; next < text_.size() && (text_[next] == '\n' || text_[next] == '\r'); ++next) lines += text_[next] == '\n';
+            constexpr std::string_view burst_end = "{/burst}";
+            if (text_.substr(next).starts_with(burst_end)) {
+                pos_ = next + burst_end.size();
+                line_ += lines;
+                in_burst_ = false;
+            } else {
+                step_->burst_goes_on = true;
+            }
+            return Kind::keys;
         }
         if (step_ != nullptr) *step_ = {Kind::keys, {std::move(pressed)}, 0, {}};
         return Kind::keys;
@@ -196,9 +213,9 @@ private:
     std::size_t pos_;
     int line_;
     ScriptStep* step_ = nullptr;  // where the step goes, or none while checking
-    bool in_burst_ = false;
-    int burst_line_ = 0;
-    long long burst_keys_ = 0;
+    bool in_burst_;
+    int burst_line_;
+    long long burst_keys_;
 };
 
 }  // namespace
@@ -210,10 +227,10 @@ KeyScript::KeyScript(std::string text) : text_(std::move(text)) {
 }
 
 std::optional<ScriptStep> KeyScript::next() {
-    StepReader reader(text_, next_.offset, next_.line);
+    StepReader reader(text_, next_.offset, next_.line, next_.burst_line);
     ScriptStep step{ScriptStep::Kind::keys, {}, 0, {}};
     const auto kind = reader.read(&step);
-    next_ = {reader.offset(), reader.line()};
+    next_ = {reader.offset(), reader.line(), reader.burst_line()};
     if (!kind) return std::nullopt;
     return step;
 }

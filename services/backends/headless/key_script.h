@@ -11,12 +11,17 @@
 
 namespace quillwork {
 
+// A burst is read from the script in steps of at most this many keys, so that a burst of any
+// length costs no more than its text: the typist presses the steps of one burst together.
+inline constexpr std::size_t burst_step_keys = 4096;
+
 struct ScriptStep {
     enum class Kind { keys, wait, shot, record_on, record_off };
     Kind kind;
     std::vector<std::string> keys;  // one key, or the keys of a burst pressed at once
     long long polls = 0;            // {wait N}
     std::string path;               // {shot PATH}
+    bool burst_goes_on = false;     // the next step holds more keys of the same burst
 };
 
 // A script that cannot be used; the message names the place and the problem. The program
@@ -44,6 +49,7 @@ private:
     struct Place {
         std::size_t offset = 0;
         int line = 1;
+        int burst_line = 0;  // the line of the {burst} whose keys go on from here, or 0
     };
 
     std::string text_;

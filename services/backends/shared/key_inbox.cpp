@@ -5,6 +5,7 @@
 #include "key_inbox.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "dump.h"
@@ -29,8 +30,27 @@ KeyInbox::KeyInbox(std::string program_name, std::string quit_key)
     : program_name_(program_name), notice_(std::move(program_name)), quit_key_(std::move(quit_key)) {}
 
 void KeyInbox::press(std::string key) {
+    const auto now = RealClock::now();
+    if (flood_ && now - last_press_ >= flood_pause) flood_ = false;
+    last_press_ = now;
+    if (flood_ && !is_quit_key(key)) return;
     waiting_.emplace_back(std::move(key));
+    ++waiting_keys_;
     ++arrivals_;
+    if (waiting_keys_ > most_typed_ahead) begin_flood();
+}
+
+// The quit key in either case, as the programs take it.
+bool KeyInbox::is_quit_key(const std::string& key) const {
+    return quit_key_.size() == 1 && key.size() == 1 && std::tolower(static_cast<unsigned char>(key[0])) ==
+                                                             std::tolower(static_cast<unsigned char>(quit_key_[0]));
+}
+
+void KeyInbox::begin_flood() {
+    flood_ = true;
+    flood_in_buffer_ = true;
+    std::erase_if(waiting_, [this](const std::optional<std::string>& entry) { return entry && !is_quit_key(*entry); });
+    waiting_keys_ = static_cast<std::size_t>(std::count_if(waiting_.begin(), waiting_.end(), [](const auto& entry) { return entry.has_value(); }));
 }
 
 void KeyInbox::request_screenshot() { waiting_.emplace_back(std::nullopt); }
@@ -49,11 +69,17 @@ void KeyInbox::window_closed() {
 
 void KeyInbox::discard_keys() {
     std::erase_if(waiting_, [](const std::optional<std::string>& entry) { return entry.has_value(); });
+    waiting_keys_ = 0;
     if (walk_ != nullptr) walk_->forget();
     pressed_ = false;
 }
 
 void KeyInbox::deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait) {
+    if (flood_in_buffer_ || buffer.size() + waiting_keys_ > most_typed_ahead) {
+        if (!flood_in_buffer_) begin_flood();
+        std::erase_if(buffer, [this](const std::string& key) { return !is_quit_key(key); });
+        flood_in_buffer_ = false;
+    }
     if (one_by_one()) {
         deliver_one(buffer, screen, wait);
     } else {
@@ -91,6 +117,7 @@ void KeyInbox::deliver_one(std::deque<std::string>& buffer, const Screen& screen
     }
     take_due_screenshots(screen);
     if (waiting_.empty()) return;
+    if (waiting_.front()) --waiting_keys_;
     buffer.push_back(std::move(*waiting_.front()));
     waiting_.pop_front();
 }
@@ -99,6 +126,7 @@ void KeyInbox::deliver_all(std::deque<std::string>& buffer, const Screen& screen
     while (!waiting_.empty()) {
         if (waiting_.front()) {
             buffer.push_back(std::move(*waiting_.front()));
+            --waiting_keys_;
         } else if (buffer.empty()) {
             take_screenshot(screen);
         } else {

@@ -16,12 +16,20 @@ namespace quillwork {
 class PointerWalk;
 class Recording;
 
+// At most this many keys wait typed ahead of the program (here and in the machine's buffer,
+// each): more than a long paste into a prompt, and few enough that the quit key typed after
+// them is read at once. More is a flood (a paste into a program that is not reading, a
+// stuck key): what waits is thrown away, and every key after it until the typing pauses for
+// flood_pause, but the program's quit key, which always gets through.
+inline constexpr std::size_t most_typed_ahead = 256;
+inline constexpr auto flood_pause = std::chrono::milliseconds(250);
+
 class KeyInbox {
 public:
     // `quit_key`: the key text that ends the program from its main loop ("Q"), or empty.
     KeyInbox(std::string program_name, std::string quit_key);
 
-    // One key press as a PC key text (one byte, or NUL and a scan code).
+    // One key press as a PC key text (one byte, or NUL and a scan code); in a flood, dropped.
     void press(std::string key);
     // F12: a PNG of the picture to a new PROGRAM-NNN.png in the current directory, once the
     // keys before it are taken; the outcome is told through notice().
@@ -68,11 +76,17 @@ private:
     [[noreturn]] void end_now();
     // The program's unsaved work is kept, once, as the close ends the program.
     void keep_work_once();
+    bool is_quit_key(const std::string& key) const;
+    void begin_flood();
 
     std::string program_name_;
     Notice notice_;
     std::string quit_key_;
     std::deque<std::optional<std::string>> waiting_;  // a key, or nullopt for a screenshot
+    std::size_t waiting_keys_ = 0;                    // the keys among them
+    bool flood_ = false;
+    bool flood_in_buffer_ = false;  // the machine's buffer holds the flood's keys: thrown away at the next delivery
+    RealClock::time_point last_press_{};
     std::uint64_t arrivals_ = 0;
     bool closed_ = false;
     std::optional<RealClock::time_point> grace_started_at_;

@@ -42,7 +42,11 @@ PictureScale choose_scale(int width, int height, PixelSize room) {
 }
 
 bool PixelPicture::lay_out(const Screen& screen, PixelSize cell, int columns, int rows, PixelSize limit) {
-    PixelSize room{cell.width * columns, cell.height * (rows - 1)};
+    const auto room_along = [](int cell_length, int cells, int largest) {
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{cell_length} * cells, 0, largest));
+    };
+    PixelSize room{room_along(cell.width, columns, largest_terminal_picture.width),
+                   room_along(cell.height, rows - 1, largest_terminal_picture.height)};
     if (limit.known()) room = {std::min(room.width, limit.width), std::min(room.height, limit.height)};
     const PictureScale scale = choose_scale(screen.pixel_width(), plane_height, room);
     if (!scale.fits()) return false;

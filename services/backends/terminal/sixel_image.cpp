@@ -31,8 +31,11 @@ void append_run(std::string& out, char sixel, int count) {
 std::string sixel_image(const ScaledPicture& picture, const PixelRect& part) {
     std::string out = "\x1bP9;1;0q\"1;1;" + std::to_string(part.width) + ";" + std::to_string(part.height);
     std::array<bool, frame_colours> used{};
+    // Every screen column the part covers, its last too: a part need not start or end on a
+    // whole screen pixel (cells and scale do not divide evenly).
+    const int sx = picture.scale.x;
     for (int y = part.y; y < part.y + part.height; ++y)
-        for (int x = part.x; x < part.x + part.width; x += picture.scale.x) used[picture.colour_at(x, y) % frame_colours] = true;
+        for (int x = part.x / sx; x <= (part.x + part.width - 1) / sx; ++x) used[picture.colour_at(x * sx, y) % frame_colours] = true;
     for (int colour = 0; colour < frame_colours; ++colour) {
         if (!used[colour]) continue;
         const Rgb rgb = picture.frame.palette[colour];

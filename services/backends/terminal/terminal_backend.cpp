@@ -22,7 +22,9 @@
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
 #include "window/window_backend.h"
+#include "terminal_input.h"
 #include "terminal_keys.h"
+#include "terminal_output.h"
 #include "terminal_painter.h"
 #include "terminal_picture.h"
 #include "terminal_probe.h"
@@ -34,7 +36,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto lone_escape_wait = 50ms;     // an Esc with nothing after it for this long is the Esc key
 constexpr auto terminal_check_period = 10ms;  // how often a wait on the window looks at the terminal too
 constexpr int graphics_frames_per_second = 30;  // a picture's bytes are many: fewer frames, kinder to SSH
 constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
@@ -69,10 +70,7 @@ public:
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
         records_on_f9_ = abilities.graphics != TerminalGraphics::cells;
         picture_.emplace(abilities, colour_depth_of_environment());
-        std::vector<std::string> keys;  // typed while the terminal was asked: keys, in order
-        decoder_.feed(abilities.typed, keys);
-        last_byte_ = RealClock::now();
-        take_keys(keys);
+        input_.feed(abilities.typed);  // typed while the terminal was asked: keys, in order
         update_signal_stats();
     }
 
@@ -111,7 +109,7 @@ public:
     void mode_changed(const Screen& screen) override {
         if (!graphics_in_window_) {
             if (screen.mode == 0) {
-                session_.write(picture_->leave());
+                write_now(picture_->leave());
                 session_.set_picture_removal("");
                 session_.set_bottom_row(text_rows);
             }
@@ -124,7 +122,7 @@ public:
             window_->on_pause([this](bool paused) { speaker_.pause(paused); });
             if (!document_.empty()) window_->set_document(document_);
             session_.hold_error_output(false);  // messages may come out under the note below
-            session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+            write_now(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
             forget_terminal();
         } else if (screen.mode == 0 && window_) {
             window_.reset();
@@ -143,6 +141,7 @@ public:
             return;
         }
         finished_ = true;
+        output_.abandon();
         session_.restore(below_the_screen);
     }
 
@@ -156,6 +155,7 @@ private:
             paint(true);
             session_.restore(cursor_to(screen_.cursor));
         } else {
+            output_.abandon();
             session_.restore((picture_ ? picture_->leave() : std::string()) + session_.cursor_below());
         }
         frames_.write_stats(more_stats());
@@ -176,16 +176,8 @@ private:
     }
 
     void read_terminal() {
-        std::vector<std::string> keys;
-        char bytes[256];
-        while (true) {
-            const ssize_t got = ::read(0, bytes, sizeof bytes);
-            if (got <= 0) break;
-            decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(got)), keys);
-            last_byte_ = RealClock::now();
-        }
-        if (decoder_.waiting() && RealClock::now() - last_byte_ >= lone_escape_wait) decoder_.flush(keys);
-        take_keys(keys);
+        input_.read();
+        output_.pump();
         notice_terminal_changes();
     }
 
@@ -210,10 +202,17 @@ private:
         const TerminalSize size = size_ = TerminalSession::size();
         too_small_ = too_small(size);
         if (too_small_)
-            session_.write(std::string(clear_terminal) + "The terminal is " + size_text(size) + "; " + program_name_ +
+            write_now(std::string(clear_terminal) + "The terminal is " + size_text(size) + "; " + program_name_ +
                            "'s text screen needs 80×25. Make the terminal larger to see it again.\r\n");
         else if (window_)
-            session_.write(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+            write_now(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+    }
+
+    // Bytes that go out at once and in order: what is pending of a frame is dropped first (the
+    // terminal then shows part of it, so its contents are unknown).
+    void write_now(std::string_view bytes) {
+        if (output_.abandon()) forget_terminal();
+        session_.write(bytes);
     }
 
     void forget_terminal() {
@@ -245,9 +244,12 @@ private:
     std::string_view notice_now() const { return finished_ ? std::string_view() : inbox_.notice().shown(RealClock::now()); }
 
     // The screen, and the terminal's cursor at the line-input position while line input waits.
+    // A frame waits until the terminal has drained the last (frames between are dropped); the
+    // last of all goes out at once, whole, whatever was pending.
     void paint(bool even_if_not_due) {
         const auto now = RealClock::now();
-        if (!needs_paint() || (!even_if_not_due && !frames_.due(now))) return;
+        if (even_if_not_due && output_.abandon()) forget_terminal();
+        if (!needs_paint() || (!even_if_not_due && (!frames_.due(now) || !output_.ready()))) return;
         std::string out;
         if (cursor_shown_) out += hide_cursor;
         std::optional<CellPosition> cursor = screen_.input_cursor;
@@ -272,7 +274,10 @@ private:
         painted_notice_ = notice;
         cursor_shown_ = cursor.has_value();
         if (cursor_shown_) out += cursor_to(*cursor) + std::string(show_cursor);
-        session_.write(out);
+        if (even_if_not_due)
+            session_.write(out);
+        else
+            output_.send(out);
         bytes_written_ += out.size();
         terminal_known_ = true;
         frames_.presented(now);
@@ -295,9 +300,12 @@ private:
     RealClock::time_point next_wake() const override {
         auto wake = RealClock::time_point::max();
         if (window_) wake = window_->next_present(screen_);
-        if (needs_paint()) wake = std::max(RealClock::now(), frames_.next_frame());
+        if (needs_paint() && output_.ready())
+            wake = std::max(RealClock::now(), frames_.next_frame());
+        else if (needs_paint() && !output_.pending())
+            wake = std::min(wake, RealClock::now() + terminal_check_period);  // the driver's queue drains
         if (!window_) wake = std::min(wake, inbox_.notice().next_change(RealClock::now()));  // its end is painted too
-        if (decoder_.waiting()) wake = std::min(wake, last_byte_ + lone_escape_wait);
+        wake = std::min(wake, input_.next_flush());
         return wake;
     }
 
@@ -313,8 +321,9 @@ private:
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
         const timespec timeout{static_cast<time_t>(seconds.count()),
                                static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count())};
-        pollfd input{0, POLLIN, 0};
-        ::ppoll(&input, 1, &timeout, nullptr);  // a signal (resize, resume) ends it early too
+        // Room on the terminal for a pending frame ends it too, and so does a signal (resize, resume).
+        pollfd watched[] = {{0, POLLIN, 0}, {output_.fd(), POLLOUT, 0}};
+        ::ppoll(watched, output_.pending() ? 2 : 1, &timeout, nullptr);
     }
 
     const Screen& screen_;
@@ -324,7 +333,8 @@ private:
     FramePacer frames_;
     SignalStats signal_stats_;  // outlives the session, whose handlers write it
     TerminalSession session_;
-    TerminalKeyDecoder decoder_;
+    TerminalOutput output_;
+    TerminalInput input_{[this](std::vector<std::string>& keys) { take_keys(keys); }};
     TerminalPainter painter_;
     std::optional<SdlDisplay> window_;
     std::string document_;  // the file the program shows or last saved, for the window's title
@@ -336,7 +346,6 @@ private:
     bool records_on_f9_ = false;  // the terminal shows pixels, so F9 is the recording's key there
     bool terminal_known_ = false;
     std::uint64_t bytes_written_ = 0;
-    RealClock::time_point last_byte_{};
     bool too_small_ = false;
     bool finished_ = false;
     std::uint64_t painted_version_ = 0;

@@ -1,8 +1,9 @@
 // Terminal key decoding. An escape sequence is ESC [ (CSI) or ESC O (SS3), parameters and a
 // final byte; its modifiers are ignored, so Shift+Up is Up. Sequences that mean no key of the
 // PC (F11, mouse reports, answers to queries) are consumed and dropped, and so are the string
-// answers (ESC _, ESC P, ESC ] up to ESC \ or BEL) of graphics and other queries. ESC followed
-// by anything else is the Esc key and then that key.
+// answers (ESC _, ESC P, ESC ] up to ESC \ or BEL) of graphics and other queries, whatever
+// their length: past the longest key, the rest of a sequence or string is skipped byte by byte
+// as it comes, never held. ESC followed by anything else is the Esc key and then that key.
 #include "terminal_keys.h"
 
 #include <optional>
@@ -15,15 +16,18 @@ namespace quillwork {
 namespace {
 
 constexpr char escape = '\x1b';
-constexpr std::size_t longest_sequence = 32;  // past this, ESC [ is taken as typed
-constexpr std::size_t longest_string = 1024;  // past this, ESC _ (or P, ]) is taken as typed
+constexpr std::size_t longest_sequence = 32;  // no key's sequence is longer: past this, the rest is skipped
+constexpr char cancel = '\x18', substitute = '\x1a';  // CAN and SUB end a string, as they abort one
 
 constexpr int scan_home = 71, scan_end = 79, scan_page_up = 73, scan_page_down = 81, scan_insert = 82, scan_delete = 83;
 constexpr int scan_f1 = 59;
 
+using Skipping = TerminalKeyDecoder::Skipping;
+
 struct Decoded {
     std::size_t length = 0;  // bytes consumed; 0: the bytes so far do not finish a key
     std::string key;         // empty: the bytes mean no key
+    Skipping then = Skipping::nothing;  // the bytes begin an answer whose rest is skipped
 };
 
 std::string scan_key(int scan_code) { return scan_code ? extended_key(scan_code) : std::string(); }
@@ -74,24 +78,35 @@ std::string single_shift_key(char final) {
     }
 }
 
-// ESC _, ESC P or ESC ]: a string the terminal sends in answer to a query (a graphics reply, a
-// colour), ended by ESC \ or BEL. A string that never ends is taken as typed once it is long.
-Decoded decode_string(std::string_view bytes) {
-    for (std::size_t at = 2; at < bytes.size() && at < longest_string; ++at) {
-        if (bytes[at] == '\a') return {at + 1, {}};
-        if (bytes[at] == escape) {
-            if (at + 1 >= bytes.size()) return {};
-            if (bytes[at + 1] == '\\') return {at + 2, {}};
+// The bytes of a string answer, or of a sequence's rest, that `bytes` holds from its start;
+// `done` tells whether the answer ends there. A string ends at BEL, ESC \\, CAN or SUB, and
+// before any other ESC (a key typed after an answer cut short); a sequence at its final byte,
+// and before any byte that has no place in one.
+std::size_t skipped_length(std::string_view bytes, Skipping skipping, bool& done) {
+    done = true;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        if (skipping == Skipping::sequence) {
+            if (c >= 0x40 && c <= 0x7E) return at + 1;
+            if (c < 0x20 || c > 0x3F) return at;
+            continue;
+        }
+        if (c == '\a' || c == cancel || c == substitute) return at + 1;
+        if (c == escape) {
+            if (at + 1 >= bytes.size()) break;  // ESC \\ or a key's ESC: the next byte tells
+            return bytes[at + 1] == '\\' ? at + 2 : at;
         }
     }
-    return bytes.size() >= longest_string ? Decoded{1, "\x1b"} : Decoded{};
+    done = false;
+    return skipping == Skipping::string && !bytes.empty() && bytes.back() == escape ? bytes.size() - 1 : bytes.size();
 }
 
 // A sequence that starts at bytes[0] == ESC.
 Decoded decode_escape(std::string_view bytes) {
     if (bytes.size() < 2) return {};
     const char kind = bytes[1];
-    if (kind == '_' || kind == 'P' || kind == ']') return decode_string(bytes);
+    // A string answer: ESC and its introducer alone may still be Alt and a key (see flush).
+    if (kind == '_' || kind == 'P' || kind == ']') return bytes.size() < 3 ? Decoded{} : Decoded{2, {}, Skipping::string};
     if (kind != '[' && kind != 'O') return {1, "\x1b"};
     if (kind == '[' && bytes.size() >= 3 && bytes[2] == '[') {  // the Linux console's F1..F5
         if (bytes.size() < 4) return {};
@@ -125,7 +140,7 @@ Decoded decode_escape(std::string_view bytes) {
             return {1, "\x1b"};  // not a sequence after all
         }
         ++at;
-        if (at >= longest_sequence) return {1, "\x1b"};
+        if (at >= longest_sequence) return {at, {}, Skipping::sequence};  // longer than any key: an answer
     }
     return {};
 }
@@ -161,16 +176,34 @@ void TerminalKeyDecoder::feed(std::string_view bytes, std::vector<std::string>& 
     held_.append(bytes);
     std::size_t at = 0;
     while (at < held_.size()) {
-        const Decoded decoded = decode(std::string_view(held_).substr(at));
+        const std::string_view rest = std::string_view(held_).substr(at);
+        if (skipping_ != Skipping::nothing) {
+            bool done = false;
+            at += skipped_length(rest, skipping_, done);
+            if (!done) break;
+            skipping_ = Skipping::nothing;
+            continue;
+        }
+        const Decoded decoded = decode(rest);
         if (decoded.length == 0) break;
         if (!decoded.key.empty()) keys.push_back(decoded.key);
         at += decoded.length;
+        skipping_ = decoded.then;
     }
     held_.erase(0, at);
 }
 
+bool TerminalKeyDecoder::waiting() const {
+    // Under way, an answer's ESC waits for the next byte however long: ESC \\ ends the answer,
+    // anything else shows it was cut short and that the ESC was a key's.
+    if (held_.empty() || skipping_ != Skipping::nothing) return false;
+    // ESC and at most one byte after it, or the start of a UTF-8 character; anything longer
+    // is a sequence under way, which only more bytes finish.
+    return held_[0] != escape || held_.size() <= 2;
+}
+
 void TerminalKeyDecoder::flush(std::vector<std::string>& keys) {
-    while (!held_.empty()) {
+    while (waiting()) {
         if (held_[0] == escape) keys.emplace_back("\x1b");
         held_.erase(0, 1);
         feed("", keys);

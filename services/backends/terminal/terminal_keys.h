@@ -17,15 +17,21 @@ inline constexpr int scan_f9 = 67;
 class TerminalKeyDecoder {
 public:
     // Decodes `bytes`, appending each finished key to `keys`. The start of an escape sequence
-    // or of a UTF-8 character waits for the bytes that finish it.
+    // or of a UTF-8 character waits for the bytes that finish it. A control sequence or string
+    // that is no key (a terminal's answer, however long and however late) is dropped whole as
+    // its bytes come, so what is held stays a few bytes.
     void feed(std::string_view bytes, std::vector<std::string>& keys);
-    // True while bytes wait for more (a lone Esc, say).
-    bool waiting() const { return !held_.empty(); }
-    // The terminal went quiet: what waits is taken as typed, so a lone Esc is the Esc key.
+    // True while the bytes held mean keys if nothing follows them soon (a lone Esc, say).
+    bool waiting() const;
+    // The terminal went quiet: what waits is taken as typed, so a lone Esc is the Esc key. A
+    // sequence or string already under way is no key: it stays under way.
     void flush(std::vector<std::string>& keys);
+
+    enum class Skipping { nothing, sequence, string };
 
 private:
     std::string held_;
+    Skipping skipping_ = Skipping::nothing;  // the rest of an answer being dropped
 };
 
 }  // namespace quillwork

@@ -24,6 +24,15 @@ constexpr std::string_view cell_size_queries = "\x1b[16t\x1b[14t";  // the cell,
 constexpr std::string_view sixel_limit_query = "\x1b[?2;1;0S";
 constexpr std::string_view device_attributes_query = "\x1b[c";
 constexpr std::size_t incomplete = static_cast<std::size_t>(-1);
+constexpr std::size_t longest_answer = 4096;  // an answer still unfinished past this is the key decoder's to drop
+constexpr std::size_t most_kept = 64 * 1024;  // typed meanwhile past this: the answers are read with the keys, later
+constexpr int largest_cell = 256;              // pixels a side: larger is no cell a terminal draws
+
+// A cell the terminal says it has, believed only within sane bounds.
+PixelSize sane_cell(long long width, long long height) {
+    if (width < 1 || height < 1 || width > largest_cell || height > largest_cell) return {};
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
 
 std::vector<int> numbers_in(std::string_view text) {
     std::vector<int> numbers{0};
@@ -46,10 +55,12 @@ bool inside_a_multiplexer() {
            name.starts_with("screen");
 }
 
-// Reads answers until the device attributes come or the deadline passes.
+// Reads answers until the device attributes come or the deadline passes, or until a paste or
+// a flood typed meanwhile fills what is kept: the rest is read with the keys, which drop any
+// answer that comes with it.
 void read_answers(ReplyReader& reader, std::chrono::steady_clock::time_point deadline) {
     reader.reset_fence();
-    while (!reader.fence_seen()) {
+    while (!reader.fence_seen() && reader.kept_size() < most_kept) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return;
         pollfd input{0, POLLIN, 0};
@@ -104,7 +115,7 @@ std::size_t ReplyReader::take_answer(std::string_view bytes) {
     if (bytes.size() < 2) return incomplete;
     if (bytes[1] == '_') {  // a graphics reply: ESC _ G control ; message ESC backslash
         const std::size_t end = bytes.find("\x1b\\");
-        if (end == std::string_view::npos) return bytes.size() > 1024 ? 0 : incomplete;
+        if (end == std::string_view::npos) return bytes.size() > longest_answer ? 0 : incomplete;
         const std::string_view body = bytes.substr(2, end - 2);
         const std::size_t split = body.find(';');
         if (!body.starts_with('G') || split == std::string_view::npos) return end + 2;
@@ -119,7 +130,7 @@ std::size_t ReplyReader::take_answer(std::string_view bytes) {
     if (private_marker) ++at;
     const std::size_t numbers_start = at;
     while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) ++at;
-    if (at >= bytes.size()) return at > 64 ? 0 : incomplete;
+    if (at >= bytes.size()) return at > longest_answer ? 0 : incomplete;
     const char final = bytes[at];
     const std::vector<int> numbers = numbers_in(bytes.substr(numbers_start, at - numbers_start));
     if (private_marker && final == 'c') {  // the device attributes: their list of features
@@ -130,13 +141,13 @@ std::size_t ReplyReader::take_answer(std::string_view bytes) {
         return at + 1;
     }
     if (private_marker && final == 'S' && numbers.size() == 4 && numbers[0] == 2 && numbers[1] == 0) {
-        found_.largest_sixel = {numbers[2], numbers[3]};
+        found_.largest_sixel = {std::min(numbers[2], largest_terminal_picture.width), std::min(numbers[3], largest_terminal_picture.height)};
         return at + 1;
     }
     if (!private_marker && final == 't' && numbers.size() == 3) {
-        if (numbers[0] == 6) found_.cell = {numbers[2], numbers[1]};
+        if (numbers[0] == 6) found_.cell = sane_cell(numbers[2], numbers[1]);
         if (numbers[0] == 4 && !found_.cell.known() && columns_ > 0 && rows_ > 0)
-            found_.cell = {numbers[2] / columns_, numbers[1] / rows_};
+            found_.cell = sane_cell(numbers[2] / columns_, numbers[1] / rows_);
         return at + 1;
     }
     return 0;
@@ -158,7 +169,7 @@ TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced, std::ch
     const bool sized = ::ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
     ReplyReader reader(sized ? size.ws_col : 0, sized ? size.ws_row : 0);
     PixelSize cell;
-    if (sized && size.ws_xpixel > 0 && size.ws_ypixel > 0) cell = {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+    if (sized && size.ws_xpixel > 0 && size.ws_ypixel > 0) cell = sane_cell(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
     const bool pixels_wanted = forced != TerminalGraphics::cells;
     const bool ask_cell = pixels_wanted && !cell.known();
     if (!forced || ask_cell) {

@@ -24,16 +24,22 @@ struct PixelSize {
     bool known() const { return width > 0 && height > 0; }
 };
 
+// The largest picture put on a terminal, whatever size the terminal says it has: the pixels of
+// the largest screens made (a larger answer is a fault or an attack, and a picture that size
+// would take gigabytes).
+inline constexpr PixelSize largest_terminal_picture{7680, 4320};
+
 struct TerminalAbilities {
     TerminalGraphics graphics = TerminalGraphics::cells;
-    PixelSize cell;           // one character cell, as the terminal says (unknown: not said)
+    PixelSize cell;           // one character cell, as the terminal says (unknown: not said or not sane)
     PixelSize largest_sixel;  // the largest sixel picture the terminal shows (unknown: no limit said)
     std::string typed;        // bytes that came in with the answers and are no answer: keys
     bool answered = false;    // the terminal answered the device attributes
 };
 
 // Reads a terminal's answers out of the bytes it sends: graphics replies, device attributes,
-// cell and window sizes, the sixel limit; every other byte is kept as typed.
+// cell and window sizes, the sixel limit; every other byte is kept as typed. Sizes are believed
+// within bounds: a cell of 1 to 256 pixels a side, pictures no larger than largest_terminal_picture.
 class ReplyReader {
 public:
     explicit ReplyReader(int columns = 0, int rows = 0) : columns_(columns), rows_(rows) {}
@@ -41,6 +47,8 @@ public:
     // The device attributes came: every answer asked for before them has come too.
     bool fence_seen() const { return fence_seen_; }
     void reset_fence() { fence_seen_ = false; }
+    // The bytes kept so far as typed, or held for an answer yet to finish.
+    std::size_t kept_size() const { return found_.typed.size() + held_.size(); }
     // What the answers said; an unfinished answer at the end counts as typed bytes.
     TerminalAbilities abilities() const;
 

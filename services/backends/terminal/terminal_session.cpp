@@ -23,6 +23,10 @@
 #include "shared/signal_stats.h"
 #include "write_fully.h"
 
+// The sanitizers' hook for the moment before they end the program, present only in a build
+// with one of them (a weak reference: null in any other build).
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace quillwork {
 
 namespace {
@@ -186,6 +190,13 @@ void on_resume(int) {
 
 void on_resize(int) { resized = 1; }
 
+// A sanitizer has written its report, into the held messages while the terminal is the
+// program's, and is about to end the program: the terminal comes back and the report out.
+void on_sanitizer_death() {
+    if (state.raw) take_picture_off();
+    leave_raw(below_the_screen);
+}
+
 // The handler for `signal_number` unless the signal is ignored (or cannot be caught).
 void handle(int signal_number, const struct sigaction& action) {
     if (signal_number <= 0 || signal_number >= NSIG || handled[signal_number]) return;
@@ -217,6 +228,7 @@ void install_handlers() {
     resize.sa_handler = on_resize;
     sigemptyset(&resize.sa_mask);
     ::sigaction(SIGWINCH, &resize, &previous_resize);
+    if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(on_sanitizer_death);
 }
 
 void remove_handlers() {

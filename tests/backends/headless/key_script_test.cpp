@@ -123,6 +123,25 @@ TEST(KeyScript, RecordTokensStandAloneAndAreFound) {
         EXPECT_THROW(parse_key_script(script), KeyScriptError) << script;
 }
 
+// A burst of millions of keys is read in steps of a bounded size that hold every key once.
+TEST(KeyScript, AHugeBurstIsReadInBoundedSteps) {
+    const std::size_t length = 5'000'000;
+    KeyScript script("{burst}" + std::string(length, 'k') + "{/burst}z");
+    std::size_t keys = 0, steps = 0;
+    while (auto step = script.next()) {
+        ++steps;
+        if (step->keys == std::vector<std::string>{"z"}) {
+            EXPECT_FALSE(step->burst_goes_on);
+            break;
+        }
+        ASSERT_LE(step->keys.size(), burst_step_keys);
+        EXPECT_EQ(step->burst_goes_on, keys + step->keys.size() < length) << "after " << keys << " keys";
+        keys += step->keys.size();
+    }
+    EXPECT_EQ(keys, length);
+    EXPECT_EQ(steps, (length + burst_step_keys - 1) / burst_step_keys + 1);
+}
+
 // A script is kept as its text and read a step at a time, yet every fault in it is found
 // before the first step, however far into the text it stands.
 TEST(KeyScript, IsReadAStepAtATimeAfterTheWholeTextIsChecked) {

@@ -169,5 +169,34 @@ TEST_F(KeyInboxTest, AReadThatWaitsTakesThePointersArrowAtOnce) {
     EXPECT_EQ(buffer, std::deque<std::string>{extended_key(scan_down)});
 }
 
+// A paste up to the bound reaches the program whole; past it the typing is a flood, thrown away
+// with what waits in the machine's buffer too, and the quit key still gets through at once.
+TEST_F(KeyInboxTest, AFloodIsThrownAwayButItsQuitKeyGetsThrough) {
+    KeyInbox inbox("whirl320", "Q");
+    for (std::size_t i = 0; i < most_typed_ahead; ++i) inbox.press("a");
+    inbox.deliver(buffer, screen, KeyWait::no);
+    EXPECT_EQ(buffer.size(), most_typed_ahead) << "a long paste is kept";
+
+    inbox.press("b");  // one more than the program may have waiting
+    for (int i = 0; i < 100'000; ++i) inbox.press("c");
+    inbox.press("q");
+    inbox.press("d");
+    inbox.deliver(buffer, screen, KeyWait::no);
+    EXPECT_EQ(buffer, std::deque<std::string>{"q"}) << "the flood goes, with the keys the program had not read";
+
+    buffer.clear();
+    inbox.press("e");
+    std::this_thread::sleep_until(RealClock::now() + flood_pause);  // the typing pauses
+    inbox.press("f");
+    inbox.deliver(buffer, screen, KeyWait::no);
+    EXPECT_EQ(buffer, std::deque<std::string>{"f"}) << "the flood lasts until the typing pauses";
+
+    KeyInbox no_quit_key("wordtint", "");
+    for (std::size_t i = 0; i <= most_typed_ahead; ++i) no_quit_key.press("q");
+    buffer.clear();
+    no_quit_key.deliver(buffer, screen, KeyWait::no);
+    EXPECT_TRUE(buffer.empty()) << "without a quit key, no key is one";
+}
+
 }  // namespace
 }  // namespace quillwork

@@ -98,6 +98,15 @@ bool PtyTerminal::program_sleeps() const {
     return name_end == std::string::npos || name_end + 2 >= line.size() || line[name_end + 2] != 'R';
 }
 
+bool PtyTerminal::output_full() const {
+    const int program_side = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (program_side < 0) return false;
+    pollfd room{program_side, POLLOUT, 0};
+    const bool full = ::poll(&room, 1, 0) == 0;
+    ::close(program_side);
+    return full;
+}
+
 void PtyTerminal::type(const std::string& bytes) {
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -105,7 +114,10 @@ void PtyTerminal::type(const std::string& bytes) {
         if (written > 0) {
             at += static_cast<std::size_t>(written);
         } else if (errno == EAGAIN) {
-            read_some(20);  // the program writes back first: make room
+            // The terminal is full until the program reads, or it waits to write first: on
+            // with whichever comes.
+            pollfd master{master_, POLLIN | POLLOUT, 0};
+            if (::poll(&master, 1, 20) > 0 && (master.revents & POLLIN)) read_some(0);
         } else {
             return;
         }

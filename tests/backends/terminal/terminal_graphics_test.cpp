@@ -51,6 +51,12 @@ const Answer answers[] = {
     {"a terminal that never answers", std::nullopt, true, "", "", "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c\x1b[6;16;8t", "cells",
      "\u2580"},
     {"a sixel terminal told to use cells", "cells", false, "", "", "", "cells", "\u2580"},
+    {"late long attributes", std::nullopt, true, "\x1b[?1;2c", "", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+     "cells", "\u2580"},
+    {"attributes of 10 kB", std::nullopt, true, "\x1b[?62;" + std::string(10'000, '9') + "c", "",
+     "\x1bP" + std::string(10'000, 'x') + "\x1b\\", "cells", "\u2580"},
+    {"a cell of a million pixels", std::nullopt, true, "\x1b[?62;4c",
+     "\x1b[6;1000000;1000000t\x1b[4;1000000;1000000t\x1b[?2;0;1000000;1000000S\x1b[?62;4c", "", "sixel", "\x1bP9;1;0q"},
     {"a silent terminal told to use kitty", "kitty", false, "", "", "", "kitty", "\x1b_Ga=T"},
 };
 

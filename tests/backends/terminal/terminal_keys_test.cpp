@@ -110,15 +110,61 @@ TEST(TerminalKeys, AnUnfinishedSequenceFlushedIsTakenAsTyped) {
     decoder.flush(keys);
     EXPECT_EQ(shown(keys), "27 [");
     keys.clear();
-    decoder.feed("\x1b_Gx", keys);  // Alt+_ and x typed at once: no reply follows
+    decoder.feed("\x1b_", keys);  // Alt+_: no reply follows
     decoder.flush(keys);
-    EXPECT_EQ(shown(keys), "27 _ G x") << "keys that looked like the start of a reply";
+    EXPECT_EQ(shown(keys), "27 _") << "keys that looked like the start of a reply";
     keys.clear();
     decoder.feed("\xc3", keys);  // the first byte of a two-byte character, and then nothing
     decoder.flush(keys);
     EXPECT_TRUE(keys.empty()) << shown(keys);
     decoder.feed("b", keys);
     EXPECT_EQ(shown(keys), "b") << "the broken character leaves nothing behind";
+}
+
+// Answers no key is made of, dropped whole however long they are and however the terminal's
+// writes cut them (with pauses between the pieces: a late answer), with the keys around them
+// kept. Byte by byte they come with no pause: an Esc and one byte alone after a pause are a key.
+TEST(TerminalKeys, AnswersOfAnyLengthAreDroppedWhole) {
+    const std::string attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";  // a real terminal's, 38 bytes
+    const std::string long_attributes = "\x1b[?" + std::string(10'000, '1') + "c";
+    const std::string long_string = "\x1bP" + std::string(10'000, 'q') + "\x1b\\";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } answers[] = {
+        {"device attributes longer than a key", attributes},
+        {"10 kB of device attributes", long_attributes},
+        {"a 10 kB device control string", long_string},
+        {"a 10 kB colour answer ended by BEL", "\x1b]11;" + std::string(10'000, 'f') + "\a"},
+        {"a string ended by CAN", "\x1b_Gi=1" + std::string(5000, ';') + "\x18"},
+    };
+    for (const auto& answer : answers)
+        for (const std::size_t piece : {answer.bytes.size(), std::size_t{1}, std::size_t{7}, std::size_t{512}}) {
+            TerminalKeyDecoder decoder;
+            std::vector<std::string> keys;
+            const std::string bytes = "a" + answer.bytes + "b";
+            for (std::size_t at = 0; at < bytes.size(); at += piece) {
+                decoder.feed(std::string_view(bytes).substr(at, piece), keys);
+                if (piece > 1) decoder.flush(keys);  // the terminal goes quiet between two pieces
+            }
+            EXPECT_EQ(shown(keys), "a b") << answer.what << ", in pieces of " << piece;
+            EXPECT_FALSE(decoder.waiting()) << answer.what;
+        }
+}
+
+TEST(TerminalKeys, AStringCutShortByEscGivesTheKeysAfterIt) {
+    TerminalKeyDecoder decoder;
+    std::vector<std::string> keys;
+    decoder.feed("\x1bPunfinished", keys);
+    decoder.feed("\x1b[A", keys);
+    EXPECT_EQ(shown(keys), "0+72") << "an Esc ends a string that lost its end";
+    keys.clear();
+    decoder.feed("\x1b]11;", keys);
+    decoder.feed("\x1b", keys);
+    decoder.flush(keys);
+    EXPECT_TRUE(keys.empty()) << "an ESC in a string may begin its end, ESC \\, after any pause";
+    decoder.feed("x", keys);
+    EXPECT_EQ(shown(keys), "27 x") << "the Esc key pressed during a string that never ends";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "glyphs.h"
 #include "terminal/cell_picture.h"
 #include "terminal/pixel_picture.h"
+#include "terminal/sixel_image.h"
 #include "terminal/terminal_probe.h"
 
 namespace quillwork {
@@ -37,6 +38,13 @@ TEST(TerminalAnswers, AreReadOutOfTheBytesAndEveryOtherByteIsTyped) {
         {"keys before, between and after", "a\x1b[A\x1b[?62;4cb\x1b[1;5D", TerminalGraphics::sixel, true, "a\x1b[Ab\x1b[1;5D", {}, {}},
         {"no answer at all", "xyz", TerminalGraphics::cells, false, "xyz", {}, {}},
         {"an answer cut off", "\x1b[?62;4", TerminalGraphics::cells, false, "\x1b[?62;4", {}, {}},
+        {"long attributes, a real terminal's", "\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28c", TerminalGraphics::sixel, true, "", {}, {}},
+        {"a cell of a million pixels is not believed", "\x1b[6;1000000;1000000t\x1b[?62c", TerminalGraphics::cells, true, "", {}, {}},
+        {"nor a cell of none", "\x1b[6;0;0t\x1b[?62c", TerminalGraphics::cells, true, "", {}, {}},
+        {"nor a window of 100 million pixels", "\x1b[4;99999999;99999999t\x1b[?62c", TerminalGraphics::cells, true, "", {}, {}},
+        {"a cell of 256 pixels is", "\x1b[6;256;256t\x1b[?62c", TerminalGraphics::cells, true, "", {256, 256}, {}},
+        {"a sixel limit past the largest screens", "\x1b[?2;0;1000000;1000000S\x1b[?62;4c", TerminalGraphics::sixel, true, "",
+         {}, {largest_terminal_picture.width, largest_terminal_picture.height}},
     };
     for (const AnswerCase& c : cases) {
         for (const bool byte_by_byte : {false, true}) {
@@ -145,6 +153,31 @@ TEST(PixelPicture, SendsEverythingFirstThenOnlyTheCellsThatChanged) {
     ASSERT_EQ(cursor.size(), 1u) << "the line-input cursor is drawn into the picture";
     EXPECT_EQ(picture.picture().frame.pixels[23 * plane_width + 32], 1);
     EXPECT_FALSE(picture.lay_out(screen, {8, 16}, 79, 31, {})) << "640 pixels do not fit in 632";
+}
+
+// A part that starts and ends inside a screen pixel (cells of 7 pixels over a scale of 2) still
+// defines the register of every colour it paints, the last column's too.
+TEST(SixelImage, APartCutInsideAScreenPixelDefinesEveryColourItPaints) {
+    Frame frame;
+    frame.palette = {Rgb{0, 0, 0}, Rgb{0x55, 0xFF, 0xFF}, Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
+    frame.pixels[4] = 3;  // screen column 4: terminal columns 8 and 9 at scale 2
+    const ScaledPicture picture{frame, {2, 400}};  // 2 across, the 200 rows in 400
+    const std::string image = sixel_image(picture, {7, 0, 2, 6, 1, 2});  // terminal columns 7 and 8
+    EXPECT_NE(image.find("#3;2;100;100;100"), std::string::npos) << "white is painted but never defined";
+    EXPECT_NE(image.find("#0;2;0;0;0"), std::string::npos);
+}
+
+// A terminal that says it is huge gets a picture no larger than the largest screens, and a
+// product of its sizes that overflows no int.
+TEST(PixelPicture, AHugeTerminalGetsAPictureOfTheLargestScreenAtMost) {
+    Screen screen = graphics_screen(2);
+    PixelPicture picture;
+    ASSERT_TRUE(picture.lay_out(screen, {256, 256}, 65535, 65535, {}));
+    const auto parts = picture.changes(screen);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_LE(parts[0].width, largest_terminal_picture.width);
+    EXPECT_LE(parts[0].height, largest_terminal_picture.height);
+    EXPECT_GE(parts[0].width, 640 * 4) << "the room is still the largest screen's, not none";
 }
 
 // The cell (row, column) of the painted bytes' terminal, as the paint leaves it: every cell is
