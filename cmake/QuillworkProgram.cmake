@@ -2,7 +2,7 @@
 #
 #   quillwork_program(NAME SOURCES file... SUMMARY text MENU_NAME text [GENERIC_NAME text]
 #                     CATEGORIES "A;B;" KEYWORDS "a;b;" [KEYS table.tsv] MANUAL manN/PAGE.N
-#                     [OPENS_FILES type/subtype] [TERMINAL])
+#                     [OPENS_FILES type/subtype])
 #
 #   SUMMARY      what it does, one line starting in lower case, as the README's table and the site show
 #                it; its desktop entry's Comment is the same line with its first letter upper-case
@@ -13,7 +13,6 @@
 #                Q, any key); left out by a program that reads no key
 #   MANUAL       its page under man/, installed as NAME.N: two programs may share one page
 #   OPENS_FILES  the MIME type of the files it shows when started with one (its entry: NAME %f)
-#   TERMINAL     its desktop entry runs it in a terminal (and names no window class)
 #
 # A command-line tool beside the programs (no desktop entry, no page on the site, no
 # screenshot of its own):
@@ -27,11 +26,10 @@
 # scripts, the README's table, the package's description and changelog) reads them from there
 # through quillwork_programs() and quillwork_program_fact().
 
-set(quillwork_program_facts KIND SUMMARY MENU_NAME GENERIC_NAME CATEGORIES KEYWORDS KEYS KEY_ROWS MANUAL OPENS_FILES
-    TERMINAL)
+set(quillwork_program_facts KIND SUMMARY MENU_NAME GENERIC_NAME CATEGORIES KEYWORDS KEYS KEY_ROWS MANUAL OPENS_FILES)
 
 function(quillwork_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "TERMINAL" "SUMMARY;MENU_NAME;GENERIC_NAME;CATEGORIES;KEYWORDS;KEYS;MANUAL;OPENS_FILES"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUMMARY;MENU_NAME;GENERIC_NAME;CATEGORIES;KEYWORDS;KEYS;MANUAL;OPENS_FILES"
                         "SOURCES")
   foreach(fact MENU_NAME CATEGORIES KEYWORDS)
     if(NOT arg_${fact})
@@ -55,11 +53,6 @@ function(quillwork_program name)
   if(arg_KEYS)
     quillwork_read_keys(key_rows ${name} ${CMAKE_CURRENT_SOURCE_DIR}/${arg_KEYS})
     file(RELATIVE_PATH arg_KEYS ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${arg_KEYS})
-  endif()
-  if(arg_TERMINAL)
-    set(arg_TERMINAL true)
-  else()
-    set(arg_TERMINAL false)
   endif()
   _quillwork_add(${name} program)
 endfunction()
@@ -147,7 +140,7 @@ function(quillwork_programs out)
 endfunction()
 
 # One fact of a program (SUMMARY, MANUAL, ...), empty when it has none; KEYS is the table's path
-# from the source tree's top, KEY_ROWS its rows, TERMINAL true or false.
+# from the source tree's top, KEY_ROWS its rows.
 function(quillwork_program_fact out name fact)
   if(NOT fact IN_LIST quillwork_program_facts)
     message(FATAL_ERROR "quillwork_program_fact: no fact ${fact}")
