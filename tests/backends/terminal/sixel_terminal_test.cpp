@@ -3,8 +3,12 @@
 // monitor's 4:3) and each of its rows is the scripted machine's row of its share for the same
 // keys; whirl320's, stopped in the middle of its animation, is the test's model of it after some
 // whole number of passes, the same way.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <array>
 #include <fstream>
@@ -28,6 +32,43 @@ constexpr int shown_height = 480;
 // The colours as a sixel terminal shows them: registers are whole percents, so 0x55 comes as 84.
 constexpr std::array<std::uint32_t, 4> mode1_colours = {0x000000, 0x54FFFF, 0xFF54FF, 0xFFFFFF};
 
+// Generous for any step on a machine loaded many times over; the steps themselves take moments.
+constexpr auto patience = 60s;
+
+// The state letter of a process (R running, S asleep, T stopped, ...), or 0 once it has gone.
+char process_state(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() ? 0 : line[name_end + 2];
+}
+
+// Whether the process is asleep in select or poll: a terminal asleep there has read all its
+// program wrote (what is there to read would have woken it) and done with it.
+bool asleep_waiting_for_input(pid_t pid) {
+    std::ifstream syscall_file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    if (!(syscall_file >> number)) return false;  // "running"
+    for (const long waiting : {
+#ifdef SYS_select
+             static_cast<long>(SYS_select), static_cast<long>(SYS_poll),
+#endif
+             static_cast<long>(SYS_pselect6), static_cast<long>(SYS_ppoll)})
+        if (number == waiting) return process_state(pid) == 'S';
+    return false;
+}
+
+// Bytes typed into the terminal the process reads from that it has not read yet.
+int typed_ahead(pid_t pid) {
+    const int terminal = ::open(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (terminal < 0) return 0;
+    int waiting = 0;
+    if (::ioctl(terminal, FIONREAD, &waiting) != 0) waiting = 0;
+    ::close(terminal);
+    return waiting;
+}
+
 class SixelTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,8 +79,10 @@ protected:
     // xterm running `command` (a shell command) in the test's directory.
     void start_xterm(const std::string& command) {
         Launch launch = launch_in(command_output("command -v xterm").substr(0, command_output("command -v xterm").find('\n')),
-                                  {{"DISPLAY", desktop.display()}, {"QUILLWORK_DISPLAY", "terminal"}, {"SDL_AUDIODRIVER", "dummy"}},
+                                  {{"DISPLAY", desktop.display()}, {"QUILLWORK_DISPLAY", "terminal"}, {"SDL_AUDIODRIVER", "dummy"},
+                                   {"QUILLWORK_SPEED", "1"}},
                                   directory.path());
+        launch.time_limit = 10 * patience;  // ends a hung xterm, never a slow one
         launch.arguments = xterm_options;
         launch.arguments.insert(launch.arguments.end(), {"-e", "/bin/sh", "-c", command});
         xterm = std::make_unique<ChildProcess>(launch);
@@ -52,19 +95,26 @@ protected:
         ASSERT_TRUE(desktop.xdotool(*window, "key " + key + " F12")) << desktop.last_error();
         ++shots;
         const std::string shot = program + "-" + (shots < 10 ? "00" : "0") + std::to_string(shots) + ".png";
-        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / shot); })) << "after " << key;
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / shot); }, patience)) << "after " << key;
     }
 
-    // The photograph once it stops changing (xterm has drawn all it was sent).
-    VirtualDesktop::Picture settled_photograph() {
-        VirtualDesktop::Picture before = desktop.photograph(*window), now;
-        eventually([&] {
-            std::this_thread::sleep_for(300ms);
-            now = desktop.photograph(*window);
-            const bool same = now.pixels == before.pixels;
-            before = now;
-            return same;
-        });
+    // The photograph once xterm has drawn all it was sent: xterm asleep for want of input, and
+    // two photographs in a row, each taken while it sleeps, alike (the X server has drawn what
+    // xterm sent it before it slept).
+    VirtualDesktop::Picture drawn_photograph() {
+        std::optional<VirtualDesktop::Picture> before;
+        VirtualDesktop::Picture now;
+        EXPECT_TRUE(eventually(
+            [&] {
+                if (!asleep_waiting_for_input(xterm->pid())) return before.reset(), false;
+                now = desktop.photograph(*window);
+                if (!asleep_waiting_for_input(xterm->pid())) return before.reset(), false;
+                const bool same = before && before->pixels == now.pixels;
+                before = now;
+                return same;
+            },
+            patience))
+            << "xterm never finished drawing";
         return now;
     }
 
@@ -97,20 +147,25 @@ TEST_F(SixelTerminal, TilepadsPictureIsTheScriptedMachinesAt4By3) {
         wrong = rows_off_their_share(640, 1, shown_height, [&](int x, int y) { return photo.at(x, y); },
                                      [&](int x, int row) { return expected.pixel(x, row) ? 0xFFFFFFu : 0u; });
         return wrong.first == 0;
-    })) << wrong.first << " photographed rows are not the scripted machine's (640×200 shown at 640×480), first at "
+    }, patience)) << wrong.first << " photographed rows are not the scripted machine's (640×200 shown at 640×480), first at "
         << wrong.second;
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
-    EXPECT_EQ(xterm->wait_for_exit(10s), 0);
+    EXPECT_EQ(xterm->wait_for_exit(patience), 0);
 }
 
 TEST_F(SixelTerminal, Whirl320sAnimationStoppedIsTheModelAfterWholePasses) {
     // The key is typed before the program starts, so its title's first poll reads it: one poll.
-    start_xterm("sleep 2; exec " + shell_quoted(program_path("whirl320")));
+    // The shell holds the program back until the test has seen the key wait in the terminal.
+    start_xterm("stty -icanon; until [ -e typed ]; do sleep 0.01; done; exec " + shell_quoted(program_path("whirl320")));
     ASSERT_TRUE(window) << "xterm did not open: " << xterm->error_output();
     ASSERT_TRUE(desktop.xdotool(*window, "key x F12")) << desktop.last_error();
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / "whirl320-001.png"); })) << "whirl320 did not start";
-    const pid_t whirl = program_pid();
-    ASSERT_GT(whirl, 0);
+    pid_t whirl = -1;
+    ASSERT_TRUE(eventually([&] { return (whirl = program_pid()) > 0; }, patience)) << "xterm ran no shell";
+    ASSERT_TRUE(eventually([&] { return typed_ahead(whirl) > 0; }, patience)) << "the key never reached the terminal";
+    const auto started = std::chrono::steady_clock::now();
+    std::ofstream(directory / "typed").close();
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / "whirl320-001.png"); }, patience))
+        << "whirl320 did not start";
     // F12's notice lies over the picture's bottom left for a few seconds, in a blue of its own
     // (0x0000AA, in whole percents 0x0000AB): the photographs are taken once it has come and gone.
     const auto notice_shown = [&] {
@@ -119,22 +174,30 @@ TEST_F(SixelTerminal, Whirl320sAnimationStoppedIsTheModelAfterWholePasses) {
         const std::uint32_t colour = photo.at(1, shown_height - 1) & 0xFFFFFF;
         return colour >= 0x0000A8 && colour <= 0x0000AC;
     };
-    ASSERT_TRUE(eventually(notice_shown)) << "no notice of the screenshot";
-    ASSERT_TRUE(eventually([&] { return !notice_shown(); })) << "the notice stays";
+    ASSERT_TRUE(eventually(notice_shown, patience)) << "no notice of the screenshot";
+    ASSERT_TRUE(eventually([&] { return !notice_shown(); }, patience)) << "the notice stays";
     // A stop can fall in the middle of writing a frame (its parts are several images); then the
-    // photograph is of no whole frame, and the animation is stopped again a moment later.
+    // photograph is of no whole frame, and the animation is stopped again once it has drawn more.
     std::pair<int, std::string> best{1 << 30, ""};
     int best_passes = 0;
+    VirtualDesktop::Picture photo;
     for (int attempt = 0; attempt < 3 && best.first != 0; ++attempt) {
-        std::this_thread::sleep_for(500ms);
+        if (attempt > 0) {
+            ASSERT_TRUE(eventually([&] { return desktop.photograph(*window).pixels != photo.pixels; }, patience))
+                << "the animation did not go on";
+        }
         ::kill(whirl, SIGSTOP);
-        const VirtualDesktop::Picture photo = settled_photograph();
+        ASSERT_TRUE(eventually([&] { return process_state(whirl) == 'T'; }, patience)) << "whirl320 did not stop";
+        // At most the passes its clock allows since it was let start (about 520 a second), twice over.
+        const auto running = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        const long most_passes = 1000 + 2 * 580 * running.count() / 1000;
+        photo = drawn_photograph();
         ::kill(whirl, SIGCONT);
         ASSERT_GE(photo.width, 640);
         ASSERT_GE(photo.height, shown_height);
         whirl_model::Animation model(whirl_model::four_colour, 1);
         const auto colour_of = [&](int x, int y) { return mode1_colours[static_cast<std::size_t>(model.pixel(x, y))]; };
-        for (int passes = 0; passes < 10000; ++passes) {
+        for (int passes = 0; passes <= most_passes; ++passes) {
             // One photographed pixel of each screen pixel first, in the middle of its share; the
             // whole photograph where they all agree.
             std::pair<int, std::string> wrong = rows_off_their_share(
@@ -148,7 +211,7 @@ TEST_F(SixelTerminal, Whirl320sAnimationStoppedIsTheModelAfterWholePasses) {
     EXPECT_EQ(best.first, 0) << "the photograph is no picture of the animation: nearest after " << best_passes << " passes, "
                              << best.first << " rows differ, first at " << best.second;
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
-    EXPECT_EQ(xterm->wait_for_exit(10s), 0);
+    EXPECT_EQ(xterm->wait_for_exit(patience), 0);
 }
 
 }  // namespace
