@@ -182,13 +182,14 @@ void VirtualDesktop::end_server() {
 
 std::optional<unsigned long> VirtualDesktop::wait_for_window(const std::string& title) {
     // A window of that title that is shown: one still being made (or made and replaced as the
-    // program sets up its renderer) may be gone before the test types into it.
+    // program sets up its renderer) may be gone before the test types into it. A minute: a
+    // loaded machine may take long to start a program, and the wait ends as soon as it shows.
     std::optional<unsigned long> window;
     eventually([&] {
         window = find_window(title);
         XWindowAttributes attributes{};
         return window && XGetWindowAttributes(connection_, *window, &attributes) && attributes.map_state == IsViewable;
-    });
+    }, std::chrono::seconds(60));
     return window;
 }
 
