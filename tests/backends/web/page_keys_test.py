@@ -8,7 +8,6 @@ Usage: page_keys_test.py SITE_DIRECTORY NATIVE_PROGRAM_DIRECTORY
 Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed."""
 import os
 import sys
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -37,21 +36,14 @@ class Server(browser.QuietHandler):
         return super().guess_type(path)
 
 
-class PageKeysTest(unittest.TestCase):
+class PageKeysTest(web_test.SiteCase):
     @classmethod
     def setUpClass(cls):
-        cls.site = browser.Site(SITE)
+        super().setUpClass()
         cls.site.server.RequestHandlerClass = lambda *a, **k: Server(*a, directory=SITE, **k)
-        cls.browser = browser.Browser(cls.site)
-        cls.driver = cls.browser.driver
         cls.driver.execute_cdp_cmd("Network.enable", {})
         cls.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})  # each test's own server answers
         cls.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})  # not the site's offline copy either
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.site.stop()
 
     def setUp(self):
         Server.wasm = "served"

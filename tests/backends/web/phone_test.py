@@ -7,7 +7,6 @@ Usage: phone_test.py SITE_DIRECTORY NATIVE_PROGRAM_DIRECTORY
 Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed."""
 import os
 import sys
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -20,18 +19,7 @@ from scripted_machine import differences, run, tokens  # noqa: E402
 SITE, PROGRAMS = web_test.folders(2)
 
 
-class PhoneTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = browser.Site(SITE)
-        cls.browser = browser.Browser(cls.site)
-        cls.driver = cls.browser.driver
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.site.stop()
-
+class PhoneTest(web_test.SiteCase):
     def setUp(self):
         phone.emulate(self.driver)
         self.driver.get(self.site.url + "index.html")

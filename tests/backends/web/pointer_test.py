@@ -8,7 +8,6 @@ Usage: pointer_test.py SITE_DIRECTORY NATIVE_PROGRAM_DIRECTORY
 Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed."""
 import os
 import sys
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -25,19 +24,13 @@ def tile_middle(x, y):
     return x + 2, y + 2
 
 
-class PointerOnAPhone(unittest.TestCase):
+class PointerOnAPhone(web_test.SiteCase):
     @classmethod
     def setUpClass(cls):
-        cls.site = browser.Site(SITE)
-        cls.browser = browser.Browser(cls.site)
+        super().setUpClass()
         cls.browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                            {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
         cls.browser.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.site.stop()
 
     def touch(self, kind, pixel=None):
         """A touch event at screen pixel (x, y) of the canvas, as it is shown now (none to lift)."""

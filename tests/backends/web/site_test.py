@@ -10,7 +10,6 @@ Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed
 import os
 import sys
 import time
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -51,17 +50,7 @@ def cursor_of(run_result):
     return row, column, mode
 
 
-class SiteTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = browser.Site(SITE)
-        cls.browser = browser.Browser(cls.site)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.site.stop()
-
+class SiteTest(web_test.SiteCase):
     def setUp(self):
         self.browser.driver.get(self.site.url + "index.html")
         self.browser.clear_storage()

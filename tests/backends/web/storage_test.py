@@ -8,7 +8,6 @@ Usage: storage_test.py SITE_DIRECTORY
 Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed."""
 import os
 import sys
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -71,17 +70,7 @@ class Tabs:
         self.handles = {}
 
 
-class StorageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = browser.Site(SITE)
-        cls.browser = browser.Browser(cls.site)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.site.stop()
-
+class StorageTest(web_test.SiteCase):
     def setUp(self):
         self.browser.driver.get(self.site.url + "index.html")
         self.browser.clear_storage()

@@ -14,12 +14,32 @@ except ImportError as error:
     sys.exit(77)
 
 
+site_folder = None  # the built site, the first of folders()
+
+
 def folders(count):
     """The first `count` arguments as absolute paths (None where missing), taken off sys.argv so
-    that unittest sees only its own."""
+    that unittest sees only its own; the first is the site."""
+    global site_folder
     given = [os.path.abspath(a) if a else None for a in (sys.argv[1:1 + count] + [None] * count)[:count]]
     del sys.argv[1:1 + count]
+    site_folder = given[0]
     return given
+
+
+class SiteCase(unittest.TestCase):
+    """The cases of a class share one server of the site and one browser, started once."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = browser.Site(site_folder)
+        cls.browser = browser.Browser(cls.site)
+        cls.driver = cls.browser.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.site.stop()
 
 
 def run(site):
