@@ -26,8 +26,9 @@ build:
 run: build
 	./$(BUILD)/$(MAIN_PROGRAM)
 
-# The whole suite twice: the normal build, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run. Each pass ends with its counts.
+# Every test in the normal build (the site built first for the browser's), then again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run: all but the
+# package's and the browser's tests, which need the plain build. Each pass ends with its counts.
 test:
 	tools/install-deps test
 	$(CONFIGURE) -DQUILLWORK_TESTS=ON
