@@ -2,8 +2,8 @@
 // so nothing of the user's tmux setup takes part. The server is started without the test run's
 // QUILLWORK_* settings, so the pane's shell and the programs it starts never see them.
 #include "tmux_pane.h"
+#include "processes.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -72,11 +72,7 @@ TmuxPane::Cursor TmuxPane::cursor() const {
 }
 
 pid_t TmuxPane::program() const {
-    const std::string shell = tmux("display-message -p '#{pane_pid}'");
-    std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" + std::to_string(std::stoi(shell)) + "/children");
-    pid_t child = -1;
-    children >> child;
-    return child;
+    return first_child(std::stoi(tmux("display-message -p '#{pane_pid}'")));
 }
 
 std::string TmuxPane::title() const {

@@ -1,6 +1,7 @@
 // The test's own terminal: forkpty gives the program a controlling terminal whose other end
 // the test holds, so it sees every byte the back-end writes and decides every byte it reads.
 #include "pty_terminal.h"
+#include "processes.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -90,13 +90,7 @@ bool PtyTerminal::read_until_quiet(std::chrono::milliseconds quiet, std::chrono:
     }
 }
 
-bool PtyTerminal::program_sleeps() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;  // gone: it writes no more
-    const std::size_t name_end = line.rfind(')');
-    return name_end == std::string::npos || name_end + 2 >= line.size() || line[name_end + 2] != 'R';
-}
+bool PtyTerminal::program_sleeps() const { return process_state(pid_) != 'R'; }  // or gone: it writes no more
 
 bool PtyTerminal::output_full() const {
     const int program_side = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -15,6 +15,7 @@
 
 #include "background_program.h"
 #include "picture_rows.h"
+#include "processes.h"
 #include "program_run.h"
 #include "virtual_desktop.h"
 #include "whirl_model.h"
@@ -34,15 +35,6 @@ constexpr std::array<std::uint32_t, 4> mode1_colours = {0x000000, 0x54FFFF, 0xFF
 
 // Generous for any step on a machine loaded many times over; the steps themselves take moments.
 constexpr auto patience = 60s;
-
-// The state letter of a process (R running, S asleep, T stopped, ...), or 0 once it has gone.
-char process_state(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t name_end = line.rfind(')');
-    return name_end == std::string::npos || name_end + 2 >= line.size() ? 0 : line[name_end + 2];
-}
 
 // Whether the process is asleep in select or poll: a terminal asleep there has read all its
 // program wrote (what is there to read would have woken it) and done with it.
@@ -119,12 +111,7 @@ protected:
     }
 
     // The program xterm's shell runs (its first child, the shell having exec'd it).
-    pid_t program_pid() const {
-        std::ifstream children("/proc/" + std::to_string(xterm->pid()) + "/task/" + std::to_string(xterm->pid()) + "/children");
-        pid_t child = -1;
-        children >> child;
-        return child;
-    }
+    pid_t program_pid() const { return first_child(xterm->pid()); }
 
     VirtualDesktop desktop;
     TemporaryDirectory directory;

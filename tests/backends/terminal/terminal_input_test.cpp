@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 
+#include "processes.h"
 #include "program_run.h"
 #include "pty_terminal.h"
 #include "terminal_model.h"
@@ -63,11 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, TerminalFlood,
 
 // The process has ended (a zombie the test has not reaped), seen without reading its output.
 bool has_ended(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t name_end = line.rfind(')');
-    return name_end == std::string::npos || line.substr(name_end + 2, 1) == "Z";
+    const char state = process_state(pid);
+    return state == 0 || state == 'Z';
 }
 
 TEST(TerminalOutputPace, ATerminalThatStopsReadingStillHasItsKeysRead) {

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "child_run.h"
+#include "processes.h"
 #include "terminal_pane.h"
 
 namespace quillwork::testing {
@@ -120,15 +121,6 @@ enum class WhileStopped { shell_takes_the_terminal, terminal_left_raw };
 
 void PrintTo(WhileStopped stopped, std::ostream* out) {
     *out << (stopped == WhileStopped::shell_takes_the_terminal ? "the shell takes the terminal" : "the terminal left raw");
-}
-
-// The process's state letter from /proc (T: stopped), or '?' once it is gone.
-char process_state(pid_t process) {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
 }
 
 class StopAndContinueAtTextPhase : public ::testing::TestWithParam<std::tuple<TextPhase, WhileStopped>> {};

@@ -4,8 +4,8 @@
 // and, after `fg`, run on with the terminal raw; at its end the terminal is as it was.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
+#include "processes.h"
 #include "program_run.h"
 #include "tmux_pane.h"
 
@@ -15,22 +15,6 @@ namespace {
 const std::string probe = QUILLWORK_BACKENDS_PROBE;
 // One key typed after each `fg`, none of them the probe's own (F fails, Q ends it).
 constexpr std::string_view keys = "abcdeghijklmnoprstuv";
-
-pid_t first_child(pid_t parent) {
-    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
-    pid_t child = -1;
-    children >> child;
-    return child;
-}
-
-// The process's state letter from /proc (T: stopped), or '?' once it is gone.
-char process_state(pid_t process) {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
-}
 
 std::string settings_of(const TmuxPane& pane) {
     std::string settings = command_output("stty -g -F " + shell_quoted(pane.tty()));
