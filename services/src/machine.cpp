@@ -85,7 +85,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     backend_ = make_backend(screen);
     recording_ = backend_->recording();
     keys.clear();
-    given_answer.reset();
+    given_file_name.reset();
     host_paths.clear();
     rescue.reset();
     random_state = initial_random_state;
