@@ -1,10 +1,10 @@
 // The terminal back-end. Input is read whenever the machine pumps it (just before it shows its
 // picture) and while it sleeps or waits; output is painted at most once per refresh (30 times a
 // second for the graphics screens), only what changed, with no alternate screen, so what the
-// program leaves stays on the terminal and the cursor ends where the program's cursor stood. The graphics
-// modes are painted on the terminal too (sixel, kitty or character cells, as asked of the
-// terminal at start), or, where the display was found reachable at start, shown in a window
-// while the terminal still delivers keys.
+// program leaves stays on the terminal and the cursor ends where the program's cursor stood.
+// The graphics modes are painted on the terminal too (sixel, kitty or character cells, as asked
+// of the terminal at start), or, where the display was found reachable at start, shown in a
+// window while the terminal still delivers keys.
 #include "terminal_backend.h"
 
 #include <poll.h>
