@@ -166,7 +166,7 @@ void run_editor() {
         "the picture", "pic", [&editor](const std::string& name) { write_picture(editor, name); },
         [&editor] { return editor.unsaved; });
     start_up(editor);
-    if (quillwork::answer_waiting()) load_picture(editor);  // `tilepad FILE`: loaded as L would
+    if (quillwork::file_given()) load_picture(editor);  // `tilepad FILE`: loaded as L would
     do {
         write_status_fields(editor);
         if (quillwork::take_dropped_file()) load_picture(editor);

@@ -93,6 +93,10 @@ enum class ProgramEnding {
 class Backend {
 public:
     virtual ~Backend() = default;
+    // Moves what the display has seen since it last looked (keys, the pointer, window events:
+    // a close, a drop) into the back-end's inbox, without waiting, for the keyboard reads to
+    // come. A closed window whose quit key had its time ends the program here (WindowClosed).
+    virtual void pump_input() = 0;
     // The picture may have changed: present it if a frame is due and it differs from the last.
     virtual void show(const Screen& screen) = 0;
     // Called by every keyboard read: moves keys pressed since into `buffer` (oldest first).

@@ -118,17 +118,17 @@ std::string answer_as_typed(std::string_view prompt, QuestionMark question, Stay
 
 std::string read_line_text(std::string_view prompt, QuestionMark question, StayOnLine stay) {
     Machine& m = machine();
-    if (m.given_answer) return answer_as_typed(prompt, question, stay, *std::exchange(m.given_answer, std::nullopt));
+    if (m.given_file_name) return answer_as_typed(prompt, question, stay, *std::exchange(m.given_file_name, std::nullopt));
     return read_line(prompt, question, stay, text_answer);
 }
 
-bool answer_waiting() { return machine().given_answer.has_value(); }
+bool file_given() { return machine().given_file_name.has_value(); }
 
 bool take_dropped_file() {
     Machine& m = machine();
     const auto dropped = m.backend().take_dropped_file();
     if (!dropped) return false;
-    m.given_answer = m.name_host_file(*dropped);
+    m.given_file_name = m.name_host_file(*dropped);
     return true;
 }
 

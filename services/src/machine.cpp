@@ -85,7 +85,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     backend_ = make_backend(screen);
     recording_ = backend_->recording();
     keys.clear();
-    given_answer.reset();
+    given_file_name.reset();
     host_paths.clear();
     rescue.reset();
     random_state = initial_random_state;
@@ -104,6 +104,7 @@ void Machine::pace(Sleep sleep) {
     paced_version_ = screen.version;
     stretch_ = idle ? std::min(2 * stretch_, longest_idle_stretch) : pace_interval;
     next_pace_ = emulated_ + stretch_;
+    backend_->pump_input();  // what came since the last pace, for the polls of the stretch ahead
     backend_->show(screen);
     update_recording();
     if (settings_.speed <= 0) {
@@ -171,6 +172,7 @@ std::string Machine::poll_key() {
 }
 
 std::string Machine::wait_key() {
+    backend_->pump_input();
     backend_->show(screen);
     backend_->collect_keys(keys, KeyWait::yes);
     update_recording();

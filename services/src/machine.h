@@ -63,7 +63,7 @@ public:
     int startup_columns = 80;
     // The name of a file named from outside (the program's argument, a file dropped on the
     // window), taken as the answer to the next text line input, as if typed there.
-    std::optional<std::string> given_answer;
+    std::optional<std::string> given_file_name;
     // Files named from outside the machine (the command line, a file dropped on the window) are
     // opened by their host paths as given, whatever their characters: the name the machine shows
     // for each (its code page 437 rendering) and the path that name opens.

@@ -138,7 +138,7 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
     try {
         RunSettings settings = read_settings(program_name, quit_key);
         Machine m(backend_for(settings.display), std::move(settings.machine));
-        if (host_file) m.given_answer = m.name_host_file(*host_file);
+        if (host_file) m.given_file_name = m.name_host_file(*host_file);
         MachineScope scope(m);
         return run_on(m, main_routine);
     } catch (const StartFailure& error) {

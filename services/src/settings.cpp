@@ -30,12 +30,14 @@ int whole_number(std::string_view name, const std::string& text, int fallback, i
     return number;
 }
 
-void read_display(const std::string& value, RunSettings& settings) { settings.display.display = value; }  // backend_for checks it
-void read_keys(const std::string& value, RunSettings& settings) { settings.display.key_script = value; }
-void read_screen(const std::string& value, RunSettings& settings) { settings.machine.screen_dump_path = value; }
-void read_tones(const std::string& value, RunSettings& settings) { settings.machine.tone_log_path = value; }
-void read_record(const std::string& value, RunSettings& settings) { settings.display.record_path = value; }
-void read_stats(const std::string& value, RunSettings& settings) { settings.display.stats_path = value; }
+// The settings stored as given: each is checked where it is used (the display's name by
+// backend_for, the key script as it is read, a file's path as the file is opened).
+void store_display(const std::string& value, RunSettings& settings) { settings.display.display = value; }
+void store_keys(const std::string& value, RunSettings& settings) { settings.display.key_script = value; }
+void store_screen(const std::string& value, RunSettings& settings) { settings.machine.screen_dump_path = value; }
+void store_tones(const std::string& value, RunSettings& settings) { settings.machine.tone_log_path = value; }
+void store_record(const std::string& value, RunSettings& settings) { settings.display.record_path = value; }
+void store_stats(const std::string& value, RunSettings& settings) { settings.display.stats_path = value; }
 
 void read_record_scale(const std::string& value, RunSettings& settings) {
     settings.display.record_scale = whole_number("QUILLWORK_RECORD_SCALE", value, 1, 1, 4, "is not a scale; give 1, 2, 3 or 4");
@@ -95,20 +97,20 @@ constexpr Setting settings_table[] = {
      "terminal, keys from `QUILLWORK_KEYS`)",
      "on a terminal, the text screen there and the graphics screens in a window where a display can be reached, else "
      "on the terminal too; not on a terminal, the window",
-     every_backend, read_display},
+     every_backend, store_display},
     {"QUILLWORK_KEYS", "the key script of the scripted machine", "the key script of the scripted machine",
-     "an empty script: the program ends with status 2 when it first wants a key", headless_use, read_keys},
+     "an empty script: the program ends with status 2 when it first wants a key", headless_use, store_keys},
     {"QUILLWORK_SCREEN", "a file for the final screen (an image for a name.png)",
      "a file to which the screen is written when the program ends, however it ends: an image for a name ending in "
      "`.png`, else the text form of every pixel and character",
-     "no final screen is written", every_backend, read_screen},
+     "no final screen is written", every_backend, store_screen},
     {"QUILLWORK_TONES", "a file that logs every tone, FREQUENCY DURATION a line",
-     "a file that logs every tone, `FREQUENCY DURATION` a line", "no tone log", every_backend, read_tones},
+     "a file that logs every tone, `FREQUENCY DURATION` a line", "no tone log", every_backend, store_tones},
     {"QUILLWORK_RECORD", "a GIF file that records the scripted run's screen",
      "a file to which the scripted machine records the run as an animated GIF: a frame each 1/60 s of the emulated "
      "clock in which the picture changed, its delay the time it stood (delays in 1/100 s that always sum to the time "
      "recorded); the key-script tokens `{record on}` and `{record off}` limit it to parts of the run",
-     "no recording of the scripted run", headless_use, read_record},
+     "no recording of the scripted run", headless_use, store_record},
     {"QUILLWORK_RECORD_SCALE", "2, 3 or 4: recordings that many times larger",
      "`2`, `3` or `4`: recordings (F9's too) that many GIF pixels a screen pixel across, rows doubled in the 640-wide "
      "modes for the 4:3 shape",
@@ -134,7 +136,7 @@ constexpr Setting settings_table[] = {
      "a file to which the window, the terminal or the page writes, at the end (for the window and the terminal also "
      "when SIGINT, SIGTERM or SIGHUP ends the program), the frames it presented (`frames`, "
      "`seconds`, `frames_per_second`; the terminal adds `bytes` and `terminal_graphics`)",
-     "nothing is written", window_use | terminal_use | web_use, read_stats},
+     "nothing is written", window_use | terminal_use | web_use, store_stats},
     {"QUILLWORK_FILE_FAULT", "", "a save made to fail at a chosen byte, for the reliability tests: `enospc@BYTES` or `stop@BYTES`",
      "saves fail only for real", every_backend, read_file_fault},
 };

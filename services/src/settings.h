@@ -38,7 +38,8 @@ struct Setting {
     std::string_view when_unset;  // in the same words
     unsigned used_by;             // BackendUse
     // Takes the value (empty when unset) into `settings`; a value that cannot be used throws
-    // StartFailure, naming the setting and what it takes, exit status 1.
+    // StartFailure, naming the setting and what it takes, exit status 1. A value stored as
+    // given is checked by what uses it.
     void (*read)(const std::string& value, RunSettings& settings);
 };
 

@@ -31,6 +31,7 @@ struct Told {
 class EndNotingBackend : public Backend {
 public:
     EndNotingBackend(const Screen& screen, std::vector<Told>& told) : screen_(screen), told_(told) {}
+    void pump_input() override {}
     void show(const Screen&) override {}
     void collect_keys(std::deque<std::string>&, KeyWait) override {}
     void discard_typed_keys() override {}

@@ -55,7 +55,7 @@ void run_busy_program(const TemporaryDirectory& directory) {
     random_number();
     random_number();
     play_tone(440, 18);
-    machine().given_answer = "PICTURE";
+    machine().given_file_name = "PICTURE";
     keep_unsaved_work("the picture", "pic", [](const std::string&) {}, [] { return true; });
 }
 
@@ -93,7 +93,7 @@ TEST(StartAfresh, AMachineSetBackIsTheMachineAsBuilt) {
     EXPECT_EQ(reused.screen.input_cursor, as_built->input_cursor);
     EXPECT_EQ(reused.screen.version, as_built->version);
     EXPECT_TRUE(reused.keys.empty());
-    EXPECT_FALSE(reused.given_answer) << "no argument answers the next program's first question";
+    EXPECT_FALSE(reused.given_file_name) << "no argument answers the next program's first question";
     EXPECT_FALSE(reused.rescue) << "no rescue of the last program's work";
     for (const auto& channel : reused.channels) EXPECT_EQ(channel, nullptr);
     EXPECT_EQ(reused.random_state, Machine::initial_random_state);

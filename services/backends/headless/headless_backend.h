@@ -22,6 +22,7 @@ public:
     // Steps given at once (tests, fuzz targets, benchmarks), with no recording.
     HeadlessBackend(std::vector<ScriptStep> steps, const Screen& screen);
 
+    void pump_input() override {}  // the script's keys are taken as the program reads
     void show(const Screen&) override {}
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override;
     void discard_typed_keys() override;

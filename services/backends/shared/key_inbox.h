@@ -95,7 +95,7 @@ private:
     Recording* recording_ = nullptr;
     PointerWalk* walk_ = nullptr;
     bool one_by_one_ = false;  // the pointer walked: keys come one by one until none waits
-    bool pressed_ = false;     // a poll found the buffer empty: the next read gets a key
+    bool next_read_gets_key_ = false;  // a poll found the buffer empty: the next read gets a key
 };
 
 }  // namespace quillwork

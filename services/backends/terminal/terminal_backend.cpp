@@ -1,10 +1,10 @@
-// The terminal back-end. Input is read whenever the machine shows its picture and while it
-// sleeps or waits; output is painted at most once per refresh (30 times a second for the
-// graphics screens), only what changed, with no alternate screen, so what the program leaves
-// stays on the terminal and the cursor ends where the program's cursor stood. The graphics
-// modes are painted on the terminal too (sixel, kitty or character cells, as asked of the
-// terminal at start), or, where the display was found reachable at start, shown in a window
-// while the terminal still delivers keys.
+// The terminal back-end. Input is read whenever the machine pumps it (just before it shows its
+// picture) and while it sleeps or waits; output is painted at most once per refresh (30 times a
+// second for the graphics screens), only what changed, with no alternate screen, so what the
+// program leaves stays on the terminal and the cursor ends where the program's cursor stood.
+// The graphics modes are painted on the terminal too (sixel, kitty or character cells, as asked
+// of the terminal at start), or, where the display was found reachable at start, shown in a
+// window while the terminal still delivers keys.
 #include "terminal_backend.h"
 
 #include <poll.h>
@@ -76,11 +76,14 @@ public:
 
     ~TerminalBackend() override { finish(); }  // dropped before its end was told: the terminal still comes back
 
-    void show(const Screen& screen) override {
+    void pump_input() override {
         if (finished_) return;
         gather_input();
         if (window_) inbox_.end_if_close_overdue();
-        present(screen);
+    }
+
+    void show(const Screen& screen) override {
+        if (!finished_) present(screen);
     }
 
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override { waits_.collect_keys(buffer, wait); }

@@ -37,8 +37,9 @@ public:
         typist_.use_pointer(walk_);
     }
 
+    void pump_input() override { gather_typed_keys(); }
+
     void show(const Screen&) override {
-        gather_typed_keys();
         const auto now = RealClock::now();
         if (now - last_turn_ > 2 * frame_period) give_turn(now);
     }

@@ -17,8 +17,8 @@ bool WebTypist::deliver(std::deque<std::string>& buffer, KeyWait wait) {
         pressed_.reset();
         return true;
     }
-    if (arrow_pressed_) {  // chosen now, once the step before it is done
-        arrow_pressed_ = false;
+    if (next_read_gets_arrow_) {  // chosen now, once the step before it is done
+        next_read_gets_arrow_ = false;
         if (std::string arrow = walking() ? walk_->next_arrow() : std::string(); !arrow.empty()) {
             write_down(arrow, empty_polls_ - 1);
             buffer.push_back(std::move(arrow));
@@ -29,7 +29,7 @@ bool WebTypist::deliver(std::deque<std::string>& buffer, KeyWait wait) {
     if (wait == KeyWait::no) {
         ++empty_polls_;
         if (walking()) {
-            arrow_pressed_ = true;
+            next_read_gets_arrow_ = true;
         } else if (!typed_.empty()) {
             pressed_ = std::move(typed_.front());
             typed_.pop_front();
@@ -52,7 +52,7 @@ bool WebTypist::deliver(std::deque<std::string>& buffer, KeyWait wait) {
 
 void WebTypist::discard_typed() {
     typed_.clear();
-    arrow_pressed_ = false;  // chosen only when found: never pressed
+    next_read_gets_arrow_ = false;  // chosen only when found: never pressed
     if (walk_ != nullptr) walk_->forget();
     if (!pressed_) return;
     write_down(*pressed_, empty_polls_ - 1);  // pressed already: the scripted machine drops it too

@@ -40,7 +40,7 @@ private:
 
     std::deque<std::string> typed_;
     std::optional<std::string> pressed_;  // pressed just after a poll found the buffer empty
-    bool arrow_pressed_ = false;          // the same for the pointer's next arrow, chosen when found
+    bool next_read_gets_arrow_ = false;  // the same for the walk: the next read gets its arrow, chosen then
     PointerWalk* walk_ = nullptr;
     std::int64_t empty_polls_ = 0;         // since the last key pressed
     std::string script_;

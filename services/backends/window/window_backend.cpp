@@ -1,7 +1,7 @@
-// The window back-end. Events are gathered whenever the machine shows its picture (every
-// stretch of its clock) and while it sleeps or waits; a sleep ends early when a key arrives,
-// so a program in a pause or a poll sees the key at once. Pause holds the program inside the
-// gathering of events, so nothing of the program runs until a key resumes it.
+// The window back-end. Events are gathered whenever the machine pumps input (every stretch of
+// its clock, just before it shows its picture) and while it sleeps or waits; a sleep ends early
+// when a key arrives, so a program in a pause or a poll sees the key at once. Pause holds the
+// program inside the gathering of events, so nothing of the program runs until a key resumes it.
 #include "window_backend.h"
 
 #include <algorithm>
@@ -39,11 +39,14 @@ public:
         display_->on_pointer([this](SdlDisplay::Pointer change, int x, int y) { follow_pointer(change, x, y); });
     }
 
-    void show(const Screen& screen) override {
+    void pump_input() override {
         if (!display_) return;
         display_->gather_events();
         inbox_.end_if_close_overdue();
-        present(screen);
+    }
+
+    void show(const Screen& screen) override {
+        if (display_) present(screen);
     }
 
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override { waits_.collect_keys(buffer, wait); }

@@ -31,13 +31,13 @@ std::string read_line_text(std::string_view prompt, QuestionMark question = Ques
 float read_line_number(std::string_view prompt, QuestionMark question = QuestionMark::no,
                        StayOnLine stay = StayOnLine::no);
 
-// True while a file named from outside the program (on the command line, or dropped on its
-// window) waits to answer the next text line input, as if its name were typed there.
-bool answer_waiting();
+// True while a file was given from outside the program (named on the command line, or dropped
+// on its window) and no text line input has taken it yet: its name answers the next one, as if
+// typed there.
+bool file_given();
 
-// True when a file was dropped on the program's window since the last call: its name then
-// waits to answer the next text line input (answer_waiting()). Always false where nothing can
-// be dropped.
+// True when a file was dropped on the program's window since the last call: it is then given
+// (file_given()). Always false where nothing can be dropped.
 bool take_dropped_file();
 
 }  // namespace quillwork

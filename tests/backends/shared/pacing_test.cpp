@@ -1,10 +1,11 @@
 // The emulated clock against the real one, with a paced back-end that only records what the
-// machine asks of it: stretches that grow while nothing changes, a key that wakes the machine at
-// once, and pauses that are slept in full. The clock runs many times faster than real time here,
+// machine asks of it: stretches that grow while nothing changes, input pumped just before every
+// show, a key that wakes the machine at once, and pauses that are slept in full. The clock runs many times faster than real time here,
 // so the real sleeps are short; nothing below depends on how long they take.
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include "shared/frame_pacer.h"
 #include "shared/frame_stats.h"
@@ -18,6 +19,8 @@ using namespace std::chrono_literals;
 
 struct Record {
     int shows = 0;
+    int shows_not_just_after_a_pump = 0;
+    bool just_pumped = false;  // the last call was pump_input
     std::vector<RealClock::time_point> sleeps;  // the deadlines asked for
     bool key_on_next_sleep = false;             // the next sleep ends at once, as for a key
 };
@@ -25,12 +28,18 @@ struct Record {
 class RecordingBackend : public Backend {
 public:
     explicit RecordingBackend(Record& record) : record_(record) {}
-    void show(const Screen&) override { ++record_.shows; }
+    void pump_input() override { record_.just_pumped = true; }
+    void show(const Screen&) override {
+        ++record_.shows;
+        if (!std::exchange(record_.just_pumped, false)) ++record_.shows_not_just_after_a_pump;
+    }
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
+        record_.just_pumped = false;
         if (wait == KeyWait::yes) buffer.emplace_back("k");
     }
     void discard_typed_keys() override {}
     void sleep_until(RealClock::time_point deadline) override {
+        record_.just_pumped = false;
         record_.sleeps.push_back(deadline);
         if (record_.key_on_next_sleep) {
             record_.key_on_next_sleep = false;
@@ -78,6 +87,13 @@ TEST_F(Pacing, AChangingPictureIsPacedInShortStretches) {
     }
     EXPECT_GE(record.shows, 195);  // every 5 ms
     EXPECT_LE(record.shows, 201);
+}
+
+TEST_F(Pacing, InputIsPumpedJustBeforeEveryShow) {
+    while (m().emulated_time() < 1s) m().poll_key();
+    m().wait_key();
+    EXPECT_GT(record.shows, 1);
+    EXPECT_EQ(record.shows_not_just_after_a_pump, 0) << "a poll after a pace would miss what the display saw";
 }
 
 TEST_F(Pacing, AKeyEndsTheSleepOfABusyProgramAtOnce) {
