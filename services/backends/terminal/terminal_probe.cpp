@@ -1,7 +1,8 @@
 // Asking the terminal what it can show. The kitty query goes first and the device attributes
 // last: every terminal answers those, in order, so their answer closes the exchange at once
-// (one round trip, even over SSH) and a terminal silent for the whole patience is taken to
-// have character cells only. A sixel terminal is asked its largest picture in a second round.
+// (one round trip, however long it takes: over SSH, on a loaded machine) and only a terminal
+// silent for the whole patience is taken to have character cells only. A sixel terminal is
+// asked its largest picture in a second round.
 #include "terminal_probe.h"
 
 #include <poll.h>
@@ -164,7 +165,7 @@ TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced, std::ch
     const char* term = std::getenv("TERM");
     // The Linux console has character cells only, and would print the kitty query as text.
     if (!forced && term != nullptr && std::string_view(term).starts_with("linux")) return {};
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    auto deadline = std::chrono::steady_clock::now() + patience;
     winsize size{};
     const bool sized = ::ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
     ReplyReader reader(sized ? size.ws_col : 0, sized ? size.ws_row : 0);
@@ -181,6 +182,9 @@ TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced, std::ch
     TerminalAbilities found = reader.abilities();
     const TerminalGraphics graphics = forced ? *forced : found.graphics;
     if (graphics == TerminalGraphics::sixel && (forced || found.answered)) {
+        // A terminal that answered has the whole patience again, whatever its first answer
+        // took; one asked and silent has had its patience.
+        if (found.answered) deadline = std::chrono::steady_clock::now() + patience;
         TerminalSession::write(std::string(sixel_limit_query) + std::string(device_attributes_query));
         read_answers(reader, deadline);
         found = reader.abilities();

@@ -62,9 +62,18 @@ private:
     bool sixel_ = false;
 };
 
+// How long a terminal that answers nothing is waited for before it is taken to have character
+// cells only. A terminal that answers is never waited for this long: the device attributes go
+// last, every terminal answers them, and their answer ends the wait, after the terminal's own
+// round trip. Seconds, so that a terminal on a loaded machine, one still starting (kitty with
+// the program as its command) or across a slow link answers in time and is not taken for a
+// lesser one; only a silent one (a bare pseudo-terminal, a serial line) waits it out, once.
+inline constexpr std::chrono::seconds answer_patience{3};
+
 // Asks the terminal on standard output and reads standard input (raw already) for its answers,
-// for at most `patience` in all. With `forced` the way is not asked, only the sizes if need be.
+// each exchange until the terminal's device attributes come, or for `patience` from a terminal
+// that answers nothing. With `forced` the way is not asked, only the sizes if need be.
 TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced,
-                                 std::chrono::milliseconds patience = std::chrono::milliseconds(200));
+                                 std::chrono::milliseconds patience = answer_patience);
 
 }  // namespace quillwork

@@ -28,15 +28,26 @@ Environment terminal_settings(Environment extra) {
 PtyTerminal::PtyTerminal(const std::string& executable, const Environment& environment, const std::filesystem::path& directory,
                          int columns, int rows, int pixel_width, int pixel_height) {
     const std::vector<std::string> inherited = quillwork_settings_present();
+    start(columns, rows, pixel_width, pixel_height, [&] {
+        if (::chdir(directory.c_str()) != 0) ::_exit(126);
+        set_child_environment(inherited, environment);
+        ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+}
+
+PtyTerminal::PtyTerminal(const std::function<int()>& child, int columns, int rows, int pixel_width, int pixel_height) {
+    start(columns, rows, pixel_width, pixel_height, [&] { ::_exit(child()); });  // not exit: the copy never ends the test's run
+}
+
+void PtyTerminal::start(int columns, int rows, int pixel_width, int pixel_height, const std::function<void()>& in_child) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), static_cast<unsigned short>(pixel_width),
                  static_cast<unsigned short>(pixel_height)};
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-        if (::chdir(directory.c_str()) != 0) ::_exit(126);
-        set_child_environment(inherited, environment);
         ::alarm(120);  // a hung program fails its test instead of the whole run
-        ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+        in_child();
         ::_exit(127);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);

@@ -26,6 +26,9 @@ public:
     // `pixel_width`×`pixel_height` pixels (0: the terminal does not say).
     PtyTerminal(const std::string& executable, const Environment& environment, const std::filesystem::path& directory,
                 int columns, int rows, int pixel_width = 0, int pixel_height = 0);
+    // Runs `child` in a copy of the test's process on such a terminal instead of a program: a
+    // piece of the back-end on a terminal of the test's. What it returns is the exit status.
+    PtyTerminal(const std::function<int()>& child, int columns, int rows, int pixel_width = 0, int pixel_height = 0);
     ~PtyTerminal();  // kills and reaps a program still running
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;
@@ -52,6 +55,8 @@ public:
     std::optional<int> wait_for_exit(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
+    // Runs `in_child`, which ends its process, in a child on a new pseudo-terminal of that size.
+    void start(int columns, int rows, int pixel_width, int pixel_height, const std::function<void()>& in_child);
     void read_some(int timeout_ms);
     bool program_sleeps() const;
 

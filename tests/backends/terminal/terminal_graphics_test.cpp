@@ -1,10 +1,12 @@
 // The graphics screens on a terminal the test plays itself through a pseudo-terminal: the
 // terminal is asked what it can show and answers as a sixel terminal, a kitty terminal, a plain
-// one, or not at all, and the program paints that way, with no answer (early or late) reaching
-// it as a key; QUILLWORK_TERMINAL_GRAPHICS overrides the answer. And the kitty pictures,
-// decoded by the test, are the scripted machine's pixels exactly, a cursor step sending only
-// its changed cells.
+// one, slowly, or not at all, and the program paints that way, with no answer (early or late)
+// reaching it as a key; QUILLWORK_TERMINAL_GRAPHICS overrides the answer. The asking ends on
+// the terminal's last answer, however long the terminal takes. And the kitty pictures, decoded
+// by the test, are the scripted machine's pixels exactly, a cursor step sending only its
+// changed cells.
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include "picture_rows.h"
 #include "program_run.h"
 #include "pty_terminal.h"
+#include "terminal/terminal_probe.h"
+#include "terminal/terminal_session.h"
 #include "terminal_model.h"
 
 namespace quillwork::testing {
@@ -42,6 +46,8 @@ struct Answer {
     std::string late_answer;            // what comes long after, as from a slow link
     std::string way;                    // what the program paints with
     std::string painted;                // bytes of that way
+    bool heard = true;                  // the probe hears the attributes answered (else it waits out its patience)
+    std::chrono::milliseconds delay{};  // how long the terminal takes over each answer
 };
 
 const Answer answers[] = {
@@ -49,18 +55,50 @@ const Answer answers[] = {
     {"a kitty terminal", std::nullopt, true, "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "", "", "kitty", "\x1b_Ga=T"},
     {"a terminal of text only", std::nullopt, true, "\x1b[?1;2c", "", "\x1b_Gi=31;OK\x1b\\", "cells", "\u2580"},
     {"a terminal that never answers", std::nullopt, true, "", "", "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c\x1b[6;16;8t", "cells",
-     "\u2580"},
+     "\u2580", false},
     {"a sixel terminal told to use cells", "cells", false, "", "", "", "cells", "\u2580"},
     {"late long attributes", std::nullopt, true, "\x1b[?1;2c", "", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
      "cells", "\u2580"},
     {"attributes of 10 kB", std::nullopt, true, "\x1b[?62;" + std::string(10'000, '9') + "c", "",
-     "\x1bP" + std::string(10'000, 'x') + "\x1b\\", "cells", "\u2580"},
+     "\x1bP" + std::string(10'000, 'x') + "\x1b\\", "cells", "\u2580", false},
     {"a cell of a million pixels", std::nullopt, true, "\x1b[?62;4c",
      "\x1b[6;1000000;1000000t\x1b[4;1000000;1000000t\x1b[?2;0;1000000;1000000S\x1b[?62;4c", "", "sixel", "\x1bP9;1;0q"},
     {"a silent terminal told to use kitty", "kitty", false, "", "", "", "kitty", "\x1b_Ga=T"},
+    // A loaded terminal, one still starting or across a slow link: long past one frame's time.
+    {"a sixel terminal slow to answer", std::nullopt, true, "\x1b[?62;4;22c", "\x1b[?2;0;1000;1000S\x1b[?62;4;22c", "", "sixel",
+     "\x1bP9;1;0q", true, 1s},
+    {"a kitty terminal slow to answer", std::nullopt, true, "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "", "", "kitty", "\x1b_Ga=T",
+     true, 1s},
 };
 
 void PrintTo(const Answer& answer, std::ostream* out) { *out << answer.terminal; }
+
+std::string case_name(const ::testing::TestParamInfo<Answer>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.terminal)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// Plays the terminal's side of the asking: waits for the questions, types "a" while they are
+// out, and gives the answers, each after the terminal's delay.
+void answer_questions(PtyTerminal& terminal, const Answer& answer) {
+    if (answer.asked) {
+        ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find(device_attributes_query) != std::string::npos; }))
+            << "the terminal was not asked";
+        EXPECT_LT(terminal.output().find(kitty_query), terminal.output().find(device_attributes_query))
+            << "the kitty query comes before the device attributes";
+    }
+    terminal.type("a");  // typed before the terminal answers: a key like any other
+    terminal.read_for(answer.delay);
+    terminal.type(answer.first_answer);
+    if (!answer.second_answer.empty()) {
+        ASSERT_TRUE(terminal.read_until([](const std::string& out) { return count_of(out, device_attributes_query) == 2; }))
+            << "a sixel terminal is asked its largest picture";
+        EXPECT_NE(terminal.output().find("\x1b[?2;1;0S"), std::string::npos);
+        terminal.read_for(answer.delay);
+        terminal.type(answer.second_answer);
+    }
+}
 
 class TerminalGraphics : public ::testing::TestWithParam<Answer> {
 protected:
@@ -81,23 +119,8 @@ TEST_P(TerminalGraphics, AnswersStayHidden) {
             return model.row_text(1) == "PROBE" && model.row_text(2) == text;
         });
     };
-    if (answer.asked) {
-        ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find(device_attributes_query) != std::string::npos; }))
-            << "the terminal was not asked";
-        EXPECT_LT(terminal.output().find(kitty_query), terminal.output().find(device_attributes_query))
-            << "the kitty query comes before the device attributes";
-    }
-    terminal.type("a");  // typed before the terminal answers: a key like any other
-    const auto answered_at = std::chrono::steady_clock::now();
-    terminal.type(answer.first_answer);
-    if (!answer.second_answer.empty()) {
-        ASSERT_TRUE(terminal.read_until([](const std::string& out) { return count_of(out, device_attributes_query) == 2; }))
-            << "a sixel terminal is asked its largest picture";
-        EXPECT_NE(terminal.output().find("\x1b[?2;1;0S"), std::string::npos);
-        terminal.type(answer.second_answer);
-    }
+    ASSERT_NO_FATAL_FAILURE(answer_questions(terminal, answer));
     ASSERT_TRUE(shows("97")) << "the key typed while the terminal was asked is lost";
-    EXPECT_LT(std::chrono::steady_clock::now() - answered_at, 2s) << "the screen came late after the asking";
     terminal.type(answer.late_answer);
     terminal.type("b");
     ASSERT_TRUE(shows("97 98")) << "a late answer reached the program as keys: " << model.row_text(2);
@@ -115,11 +138,56 @@ TEST_P(TerminalGraphics, AnswersStayHidden) {
     EXPECT_EQ(stats_line(directory / "stats.txt", "terminal_graphics"), answer.way);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGraphics, ::testing::ValuesIn(answers), [](const auto& info) {
-    std::string name;
-    for (const char c : std::string(info.param.terminal)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalGraphics, ::testing::ValuesIn(answers), case_name);
+
+// Longer than any test waits: a probe that ends with this patience ended on an answer.
+constexpr auto patience_never_waited_out = std::chrono::hours(1);
+
+// The probe itself, in a copy of the test's process on the test's terminal, taken raw as the
+// back-end takes it; it writes what it found on a line of its own.
+int probe_and_tell(std::optional<quillwork::TerminalGraphics> forced) {
+    ::setenv("TERM", "xterm", 1);
+    ::unsetenv("TMUX");
+    ::unsetenv("STY");
+    termios raw{};
+    if (::tcgetattr(0, &raw) != 0) return 1;
+    ::cfmakeraw(&raw);
+    if (::tcsetattr(0, TCSANOW, &raw) != 0) return 1;
+    const TerminalAbilities found = probe_terminal(forced, patience_never_waited_out);
+    TerminalSession::write("\nFOUND " + std::string(graphics_name(found.graphics)) + " typed [" + found.typed + "]\n");
+    return 0;
+}
+
+// The terminals whose last answer the probe hears.
+std::vector<Answer> heard_answers() {
+    std::vector<Answer> heard;
+    for (const Answer& answer : answers)
+        if (answer.heard) heard.push_back(answer);
+    return heard;
+}
+
+class TerminalProbe : public ::testing::TestWithParam<Answer> {};
+
+// With a patience no test waits out, the probe still ends, on the terminal's last answer, with
+// what the answers said and the key typed meanwhile kept: a terminal that answers settles the
+// asking at once, however slow it was, and never waits out the patience.
+TEST_P(TerminalProbe, EndsOnTheLastAnswer) {
+    const Answer& answer = GetParam();
+    const auto forced = answer.forced ? graphics_named(*answer.forced) : std::nullopt;
+    PtyTerminal terminal([&] { return probe_and_tell(forced); }, columns, rows, columns * cell_width, rows * cell_height);
+    ASSERT_NO_FATAL_FAILURE(answer_questions(terminal, answer));
+    std::string found;
+    ASSERT_TRUE(terminal.read_until([&](const std::string& out) {
+        const std::size_t at = out.find("\nFOUND ");
+        const std::size_t end = at == std::string::npos ? at : out.find('\n', at + 1);
+        if (end != std::string::npos) found = out.substr(at + 1, end - at - 1);
+        return end != std::string::npos;
+    })) << "the probe still waits after the terminal's last answer";
+    EXPECT_EQ(found, "FOUND " + answer.way + " typed [" + (answer.asked ? "a" : "") + "]");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalProbe, ::testing::ValuesIn(heard_answers()), case_name);
 
 TEST(TerminalGraphicsSetting, AnUnknownWayIsRefusedAtStart) {
     TemporaryDirectory directory;
