@@ -30,7 +30,7 @@ constexpr BackendEntry backends[] = {
     {"window", make_window_backend},
     {"terminal", make_terminal_backend},
 };
-static_assert(are_the_backends_of(Build::native, backends), "a factory for each native back-end of the table, in its order");
+static_assert(are_the_backends_of(Build::native, backends), "a factory for each native back-end, in the table's order");
 
 bool on_a_terminal() { return ::isatty(0) && ::isatty(1); }
 

@@ -23,7 +23,8 @@ BackendFactory backend_for(const DisplaySettings& settings) {
     const BackendEntry& page = backends[0];
     if (!settings.display.empty() && settings.display != page.name)
         throw DisplayUnavailable("QUILLWORK_DISPLAY=" + settings.display +
-                                 " is not a display in the browser; leave it unset, or use " + backend_choices(Build::browser));
+                                 " is not a display in the browser; leave it unset, or use " +
+                                 backend_choices(Build::browser));
     return [create = page.create, settings](const Screen& screen) { return create(screen, settings); };
 }
 

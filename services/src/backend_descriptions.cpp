@@ -7,7 +7,8 @@ std::string backend_names(BackendSet set) {
     if ((set & every_backend) == every_backend) return "every back-end";
     std::string text;
     for (std::size_t index = 0; index < std::size(backend_descriptions); ++index)
-        if ((set & (BackendSet{1} << index)) != 0) text += (text.empty() ? "" : ", ") + std::string(backend_descriptions[index].name);
+        if ((set & (BackendSet{1} << index)) != 0)
+            text += (text.empty() ? "" : ", ") + std::string(backend_descriptions[index].name);
     return text;
 }
 
