@@ -1,8 +1,8 @@
 // Every back-end of the suite, described once: its name (the value of QUILLWORK_DISPLAY that
-// chooses it), the build that has it, and what the documents and the messages say of it. All
-// that names the back-ends is made from this table: QUILLWORK_DISPLAY's line in --help and its
-// entry in the README and the manual pages, the settings' "used by", and the refusal of a name
-// that is no back-end. The machine sees this table and none of the back-ends' headers; the
+// chooses it), the build that has it, and what the documents and the messages say of it. What
+// the machine says of the back-ends is made from this table: QUILLWORK_DISPLAY's line in --help
+// and its entry in the README and the manual pages, the settings' "used by", and the refusal of
+// a name that is no back-end. The machine sees this table and none of the back-ends' headers; the
 // chooser of each build (services/backends/backends.cpp, backends_web.cpp) keys its factories
 // by these names, and its build stops unless it has one for each back-end of its build.
 #pragma once
