@@ -10,7 +10,10 @@
 #   CATEGORIES, KEYWORDS   the desktop entry's lists as they stand there, each item ending in ";"
 #   KEYS         a table in the program's folder, one line a key or an obvious group of keys:
 #                KEY<TAB>what it does, with the key named as a person reads it (Arrows, Space,
-#                Q, any key); left out by a program that reads no key
+#                Q, any key); left out by a program that reads no key. --help lists it (its
+#                main hands `program_keys` of the generated program_keys.h to run_program), the
+#                manual page's KEYS section names each key with a line @QUILLWORK_KEY KEY@, and
+#                the site's page shows it
 #   MANUAL       its page under man/, installed as NAME.N: two programs may share one page
 #   OPENS_FILES  the MIME type of the files it shows when started with one (its entry: NAME %f)
 #
@@ -23,8 +26,8 @@
 # target and appends NAME to the global property QUILLWORK_PROGRAMS, in the order of the calls:
 # that is the order of the top CMakeLists.txt's QUILLWORK_PROGRAM_FOLDERS. Whatever lists the
 # programs (manual pages, desktop entries and icons, the site, BUILD/programs.tsv for the
-# scripts, the README's table, the package's description and changelog) reads them from there
-# through quillwork_programs() and quillwork_program_fact().
+# scripts and the tests, the README's table, the package's description and changelog) reads them
+# from there through quillwork_programs() and quillwork_program_fact().
 
 set(quillwork_program_facts KIND SUMMARY MENU_NAME GENERIC_NAME CATEGORIES KEYWORDS KEYS KEY_ROWS MANUAL OPENS_FILES)
 
@@ -55,6 +58,31 @@ function(quillwork_program name)
     file(RELATIVE_PATH arg_KEYS ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${arg_KEYS})
   endif()
   _quillwork_add(${name} program)
+  _quillwork_keys_header(${name} "${key_rows}")
+endfunction()
+
+# --help's keys, from the table: program_keys.h, in a folder of the program's own (whirl's two
+# builds share one main), defining `program_keys`, the table's rows (empty for a program that
+# reads no key), which the program's main hands to run_program as `.keys`. --help is plain
+# ASCII, so the table's minus sign is the keyboard's hyphen-minus there. Written as the build is
+# configured, when the table is read.
+function(_quillwork_keys_header name rows)
+  set(literal "")
+  foreach(row IN LISTS rows)
+    string(REPLACE "−" "-" row "${row}")
+    string(REPLACE "\"" "\\\"" row "${row}")
+    string(REPLACE "\t" "\\t" row "${row}")
+    string(APPEND literal "\n    \"${row}\\n\"")
+  endforeach()
+  if(literal STREQUAL "")
+    set(literal " \"\"")
+  endif()
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}-keys)
+  set(header "// Made by the build from the program's keys table (quillwork_program): its keys for --help.\n")
+  string(APPEND header "#pragma once\n\n#include <string_view>\n\nnamespace {\n\n"
+                       "constexpr std::string_view program_keys =${literal};\n\n}  // namespace\n")
+  quillwork_write_file(${folder}/program_keys.h "${header}")
+  target_include_directories(${name} PRIVATE ${folder})
 endfunction()
 
 function(quillwork_tool name)

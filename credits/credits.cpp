@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "program_keys.h"
 #include "quillwork/program.h"
 #include "quillwork/screen.h"
 
@@ -51,5 +52,5 @@ int main(int argc, char** argv) {
          .main_routine = show_credits,
          .summary = "Writes a banner framed in asterisks: the maker word in block letters and the\n"
                     "names of the suite's two authors.\n",
-         .keys = "Keys: none; the banner asks for nothing.\n"});
+         .keys = program_keys});
 }

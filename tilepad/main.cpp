@@ -1,5 +1,6 @@
 // The tile picture editor.
 #include "editor_state.h"
+#include "program_keys.h"
 #include "quillwork/program.h"
 
 int main(int argc, char** argv) {
@@ -10,9 +11,8 @@ int main(int argc, char** argv) {
          .quit_key = "Q",
          .summary = "A tile picture editor: stamps 21 small patterns into tiles of 4x4 pixels in a\n"
                     "framed drawing area of the 640x200 screen, and saves and loads pictures as\n"
-                    "plain text files. With PICTURE it starts with that picture file loaded.\n",
-         .keys = "Keys: listed at the right of its screen (arrows move, Space the pen, Tab the\n"
-                 "colour, + and - the tool, K runs on, C clears, S saves, L loads, W a word, Q\n"
-                 "quits).\n",
+                    "plain text files. With PICTURE it starts with that picture file loaded. The\n"
+                    "keys below stand at the right of its screen too.\n",
+         .keys = program_keys,
          .argument = "PICTURE"});
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "program_keys.h"
 #include "quillwork/files.h"
 #include "quillwork/keyboard.h"
 #include "quillwork/program.h"
@@ -67,6 +68,6 @@ int main(int argc, char** argv) {
                                    .summary = "Shows a picture file saved by tilepad: its frame, its three words and\n"
                                               "every tile. Without PICTURE it asks for the file's name; with it, it\n"
                                               "shows that file.\n",
-                                   .keys = "Keys: any key ends it once the picture is shown.\n",
+                                   .keys = program_keys,
                                    .argument = "PICTURE"});
 }

@@ -7,6 +7,7 @@
 
 #include "author_notice.h"
 #include "end_points.h"
+#include "program_keys.h"
 #include "quillwork/keyboard.h"
 #include "quillwork/numbers.h"
 #include "quillwork/program.h"
@@ -159,5 +160,5 @@ int main(int argc, char** argv) {
                                    .main_routine = run_whirl,
                                    .quit_key = "Q",
                                    .summary = summary,
-                                   .keys = "Keys: any key starts; Q ends, S starts new lines, Space clears the screen.\n"});
+                                   .keys = program_keys});
 }

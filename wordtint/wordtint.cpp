@@ -8,6 +8,7 @@
 
 #include "groups.h"
 #include "noun_file.h"
+#include "program_keys.h"
 #include "quillwork/keyboard.h"
 #include "quillwork/program.h"
 #include "quillwork/screen.h"
@@ -148,5 +149,5 @@ int main(int argc, char** argv) {
          .main_routine = wordtint::run_word_tints,
          .summary = "Flips typed nouns pixel by pixel into coloured boxes with random tones on the\n"
                     "320x200 screen, paints a tiled backdrop, and loads and saves its noun groups.\n",
-         .keys = "Keys: it asks its questions one by one; any key ends the show.\n"});
+         .keys = program_keys});
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "backend.h"
+#include "backend_descriptions.h"
 #include "shown_name.h"
 #include "headless/headless_backend.h"
 #include "terminal/terminal_backend.h"
@@ -18,18 +19,18 @@ namespace quillwork {
 
 namespace {
 
+// Each back-end's factory, by its name in the table of back-ends (backend_descriptions.h).
 struct BackendEntry {
     std::string_view name;
-    std::string_view description;
     std::unique_ptr<Backend> (*create)(const Screen& screen, const DisplaySettings& settings);
 };
 
 constexpr BackendEntry backends[] = {
-    {"headless", "the scripted machine: keys from QUILLWORK_KEYS, no screen", make_headless_backend},
-    {"window", "everything in an SDL2 window", make_window_backend},
-    {"terminal", "everything on this terminal, the graphics screens in sixel, kitty graphics or character cells",
-     make_terminal_backend},
+    {"headless", make_headless_backend},
+    {"window", make_window_backend},
+    {"terminal", make_terminal_backend},
 };
+static_assert(are_the_backends_of(Build::native, backends), "a factory for each native back-end, in the table's order");
 
 bool on_a_terminal() { return ::isatty(0) && ::isatty(1); }
 
@@ -67,10 +68,8 @@ BackendFactory backend_for(const DisplaySettings& requested) {
     for (const BackendEntry& entry : backends)
         if (entry.name == settings.display)
             return [create = entry.create, settings](const Screen& screen) { return create(screen, settings); };
-    std::string names;
-    for (const BackendEntry& entry : backends)
-        names += (names.empty() ? "" : "; ") + std::string(entry.name) + " (" + std::string(entry.description) + ")";
-    throw DisplayUnavailable("QUILLWORK_DISPLAY=" + shown_name(settings.display) + " is not a display; use one of: " + names);
+    throw DisplayUnavailable("QUILLWORK_DISPLAY=" + shown_name(settings.display) +
+                             " is not a display; use one of: " + backend_choices(Build::native));
 }
 
 }  // namespace quillwork

@@ -1,7 +1,7 @@
-// The seam between the emulated machine and what shows it: the scripted machine, an SDL2
-// window, the terminal or a browser page. Everything a back-end and the machine share is here:
-// the calls, the settings a back-end is made with, the errors that stop a start, and how the
-// machine asks for one. The machine owns all state; a back-end only shows the screen, delivers
+// The seam between the emulated machine and what shows it, one of the back-ends of their table
+// (backend_descriptions.h). Everything a back-end and the machine share is here: the calls, the
+// settings a back-end is made with, the errors that stop a start, and how the machine asks for
+// one. The machine owns all state; a back-end only shows the screen, delivers
 // keys, sounds tones and sleeps when the machine runs ahead of real time.
 #pragma once
 
@@ -66,7 +66,7 @@ enum class Scaling { sharp, whole, nearest };
 
 // What a back-end is made with: the machine's settings that concern showing the screens.
 struct DisplaySettings {
-    std::string display;     // QUILLWORK_DISPLAY: "headless", "window", "terminal" or empty
+    std::string display;     // QUILLWORK_DISPLAY: a back-end's name (backend_descriptions.h) or empty
     std::string key_script;  // QUILLWORK_KEYS: the scripted machine's script; empty: no keys at all
     std::string program_name = "quillwork";
     std::string quit_key;    // the key that ends the program from its main loop, or empty
@@ -130,11 +130,11 @@ public:
 // StartFailure when the back-end cannot start.
 using BackendFactory = std::function<std::unique_ptr<Backend>(const Screen&)>;
 
-// The factory of the back-end that `settings` choose, decided once, here (the table of
-// back-ends in services/backends/): on a terminal with QUILLWORK_DISPLAY unset, the terminal
-// with its graphics screens in a window where a display can really be reached, else on the
-// terminal too; unset elsewhere, the window. Throws DisplayUnavailable for an unknown name and
-// when nothing here can show the graphics screens.
+// The factory of the back-end that `settings` choose, decided once, here (the factories of
+// services/backends/, keyed by the back-ends' names): on a terminal with QUILLWORK_DISPLAY
+// unset, the terminal with its graphics screens in a window where a display can really be
+// reached, else on the terminal too; unset elsewhere, the window. Throws DisplayUnavailable for
+// an unknown name and when nothing here can show the graphics screens.
 BackendFactory backend_for(const DisplaySettings& settings);
 
 // Ends the program at once when its display is lost, from wherever the loss is noticed (inside

@@ -6,6 +6,7 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "licence.h"
 #include "settings.h"
@@ -30,33 +31,58 @@ std::string usage_text(const ProgramInfo& program) {
     return usage;
 }
 
-// One setting a row: the name, then its short line, wrapped at word breaks under itself.
-std::string settings_text() {
+// A name and its line, as --help lists a key or a setting.
+struct Row {
+    std::string_view name, line;
+};
+
+// The rows under each other: each name, then its line, wrapped at word breaks under itself.
+std::string rows_text(const std::vector<Row>& rows) {
     std::size_t name_width = 0;
-    for (const Setting& setting : machine_settings())
-        if (!setting.help.empty()) name_width = std::max(name_width, setting.name.size());
+    for (const Row& row : rows) name_width = std::max(name_width, row.name.size());
     const std::size_t indent = 2 + name_width + 2;
     std::string text;
-    for (const Setting& setting : machine_settings()) {
-        if (setting.help.empty()) continue;
-        std::string row = "  " + std::string(setting.name);
-        row.resize(indent, ' ');
-        std::string_view rest = setting.help;
+    for (const Row& row : rows) {
+        std::string line = "  " + std::string(row.name);
+        line.resize(indent, ' ');
+        std::string_view rest = row.line;
         while (!rest.empty()) {
             std::size_t take = rest.size();
-            if (row.size() + take > line_width) {
-                const std::size_t room = line_width > row.size() ? line_width - row.size() : 0;
+            if (line.size() + take > line_width) {
+                const std::size_t room = line_width > line.size() ? line_width - line.size() : 0;
                 const std::size_t space = rest.rfind(' ', room);
                 take = space == std::string_view::npos || space == 0 ? std::min(rest.size(), std::max<std::size_t>(room, 1)) : space;
             }
-            row += rest.substr(0, take);
+            line += rest.substr(0, take);
             rest.remove_prefix(take);
             while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-            text += row + '\n';
-            row.assign(indent, ' ');
+            text += line + '\n';
+            line.assign(indent, ' ');
         }
     }
     return text;
+}
+
+// The keys table's rows ("KEY<TAB>what it does" a line), or that there is none.
+std::string keys_text(std::string_view table) {
+    if (table.empty()) return "Keys: none; it reads no key.\n";
+    std::vector<Row> rows;
+    while (!table.empty()) {
+        const std::size_t end = std::min(table.find('\n'), table.size());
+        const std::string_view row = table.substr(0, end);
+        const std::size_t tab = std::min(row.find('\t'), row.size());
+        rows.push_back({row.substr(0, tab), row.substr(std::min(tab + 1, row.size()))});
+        table.remove_prefix(std::min(end + 1, table.size()));
+    }
+    return "Keys:\n" + rows_text(rows);
+}
+
+// Every setting a person may give, with its short line.
+std::string settings_text() {
+    std::vector<Row> rows;
+    for (const Setting& setting : machine_settings())
+        if (!setting.help.empty()) rows.push_back({setting.name, setting.help});
+    return rows_text(rows);
 }
 
 int refuse(const ProgramInfo& program, const std::string& problem, std::ostream& errors) {
@@ -72,7 +98,7 @@ std::string version_text(std::string_view program_name) {
 }
 
 std::string help_text(const ProgramInfo& program) {
-    return usage_text(program) + std::string(program.summary) + std::string(program.keys) +
+    return usage_text(program) + std::string(program.summary) + keys_text(program.keys) +
            "Settings of the emulated machine under the program, read at start:\n" + settings_text() + "Manual page: man " +
            std::to_string(program.manual_section) + " " + std::string(program.name) + "\n";
 }

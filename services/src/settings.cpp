@@ -2,11 +2,14 @@
 // gains gets its row here (its reader takes the value into RunSettings, where its consumer
 // finds it); --help, the README's table and the manual pages' ENVIRONMENT are made from the
 // table, and the tests' launchers clear every QUILLWORK_* variable, so nothing else lists it.
+// The back-ends a row names, and QUILLWORK_DISPLAY's choices, come from the back-ends' table
+// (backend_descriptions.h).
 #include "settings.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "shown_name.h"
 
@@ -89,82 +92,101 @@ void read_file_fault(const std::string& value, RunSettings& settings) {
     settings.machine.file_fault = *fault;
 }
 
-constexpr Setting settings_table[] = {
-    {"QUILLWORK_DISPLAY", "window, terminal or headless (the scripted machine)",
-     "where the screens appear: `window` (every screen, the text screen too, in one window), `terminal` (every "
-     "screen on the terminal the program was started from, the graphics screens in sixel or kitty graphics, or in "
-     "character cells, as the terminal allows) or `headless` (the scripted machine of the tests: no window, no "
-     "terminal, keys from `QUILLWORK_KEYS`)",
-     "on a terminal, the text screen there and the graphics screens in a window where a display can be reached, else "
-     "on the terminal too; not on a terminal, the window",
-     every_backend, store_display},
-    {"QUILLWORK_KEYS", "the key script of the scripted machine", "the key script of the scripted machine",
-     "an empty script: the program ends with status 2 when it first wants a key", headless_use, store_keys},
-    {"QUILLWORK_SCREEN", "a file for the final screen (an image for a name.png)",
-     "a file to which the screen is written when the program ends, however it ends: an image for a name ending in "
-     "`.png`, else the text form of every pixel and character",
-     "no final screen is written", every_backend, store_screen},
-    {"QUILLWORK_TONES", "a file that logs every tone, FREQUENCY DURATION a line",
-     "a file that logs every tone, `FREQUENCY DURATION` a line", "no tone log", every_backend, store_tones},
-    {"QUILLWORK_RECORD", "a GIF file that records the scripted run's screen",
-     "a file to which the scripted machine records the run as an animated GIF: a frame each 1/60 s of the emulated "
-     "clock in which the picture changed, its delay the time it stood (delays in 1/100 s that always sum to the time "
-     "recorded); the key-script tokens `{record on}` and `{record off}` limit it to parts of the run",
-     "no recording of the scripted run", headless_use, store_record},
-    {"QUILLWORK_RECORD_SCALE", "2, 3 or 4: recordings that many times larger",
-     "`2`, `3` or `4`: recordings (F9's too) that many GIF pixels a screen pixel across, rows doubled in the 640-wide "
-     "modes for the 4:3 shape",
-     "`1`, one GIF pixel a screen pixel", headless_use | window_use | terminal_use, read_record_scale},
-    {"QUILLWORK_RECORD_RATE", "the frames a second of recordings at most, 1 to 100",
-     "the frames a second of recordings (F9's too) at most, 1 to 100; 50 gives delays of whole 2/100 s, which web "
-     "browsers play as they are (they show shorter ones as 1/10 s)",
-     "`60`", headless_use | window_use | terminal_use, read_record_rate},
-    {"QUILLWORK_SCALE", "sharp, whole or nearest: how the window scales",
-     "how the window scales the picture: `sharp` (every pixel the same size, its edges crisp), `whole` (whole screen "
-     "pixels only, with black bars around) or `nearest` (the plain stretch)",
-     "`sharp`", window_use | terminal_use, read_scale},
-    {"QUILLWORK_VOLUME", "the tones' loudness, 0 (mute) to 100", "the tones' loudness, 0 (mute) to 100", "`100`",
-     window_use | terminal_use, read_volume},
-    {"QUILLWORK_SPEED", "a multiplier of the clock: 2 twice as fast, 0 no pacing",
-     "a multiplier of the machine's clock: 2 twice as fast, 0.5 half as fast, 0 as fast as the computer allows "
-     "(tones are then not played)",
-     "`1`, the usual pace", window_use | terminal_use | web_use, read_speed},
-    {"QUILLWORK_TERMINAL_GRAPHICS", "sixel, kitty or cells: how a terminal shows graphics",
-     "how a terminal shows the graphics screens: `sixel`, `kitty` or `cells`", "the terminal is asked at start",
-     terminal_use, read_terminal_graphics},
-    {"QUILLWORK_STATS", "a file for the frames the window or the terminal showed",
-     "a file to which the window, the terminal or the page writes, at the end (for the window and the terminal also "
-     "when SIGINT, SIGTERM or SIGHUP ends the program), the frames it presented (`frames`, "
-     "`seconds`, `frames_per_second`; the terminal adds `bytes` and `terminal_graphics`)",
-     "nothing is written", window_use | terminal_use | web_use, store_stats},
-    {"QUILLWORK_FILE_FAULT", "", "a save made to fail at a chosen byte, for the reliability tests: `enospc@BYTES` or `stop@BYTES`",
-     "saves fail only for real", every_backend, read_file_fault},
-};
+// The back-ends of this build as QUILLWORK_DISPLAY's line and entry name them, from their table:
+// the ones a person looks at first, the scripted machine last, each as `named` writes it, in
+// a sentence ("a, b or c").
+template <typename Naming>
+std::string display_choices(Naming named) {
+    std::vector<std::string> names;
+    for (const bool scripted : {false, true})
+        for (const BackendDescription& backend : backend_descriptions)
+            if (backend.build == this_build && backend.scripted == scripted) names.push_back(named(backend));
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
+const std::string& display_help() {
+    static const std::string help = display_choices([](const BackendDescription& backend) {
+        return std::string(backend.name) + (backend.scripted ? " (the scripted machine)" : "");
+    });
+    return help;
+}
+
+const std::string& display_meaning() {
+    static const std::string meaning =
+        "where the screens appear: " + display_choices([](const BackendDescription& backend) {
+            return "`" + std::string(backend.name) + "` (" + std::string(backend.meaning) + ")";
+        });
+    return meaning;
+}
 
 }  // namespace
 
-std::span<const Setting> machine_settings() { return settings_table; }
+std::span<const Setting> machine_settings() {
+    static const Setting settings_table[] = {
+        {"QUILLWORK_DISPLAY", display_help(), display_meaning(),
+         "on a terminal, the text screen there and the graphics screens in a window where a display can be reached, "
+         "else on the terminal too; not on a terminal, the window",
+         every_backend, store_display},
+        {"QUILLWORK_KEYS", "the key script of the scripted machine", "the key script of the scripted machine",
+         "an empty script: the program ends with status 2 when it first wants a key", backends_named({"headless"}),
+         store_keys},
+        {"QUILLWORK_SCREEN", "a file for the final screen (an image for a name.png)",
+         "a file to which the screen is written when the program ends, however it ends: an image for a name ending in "
+         "`.png`, else the text form of every pixel and character",
+         "no final screen is written", every_backend, store_screen},
+        {"QUILLWORK_TONES", "a file that logs every tone, FREQUENCY DURATION a line",
+         "a file that logs every tone, `FREQUENCY DURATION` a line", "no tone log", every_backend, store_tones},
+        {"QUILLWORK_RECORD", "a GIF file that records the scripted run's screen",
+         "a file to which the scripted machine records the run as an animated GIF: a frame each 1/60 s of the emulated "
+         "clock in which the picture changed, its delay the time it stood (delays in 1/100 s that always sum to the "
+         "time recorded); the key-script tokens `{record on}` and `{record off}` limit it to parts of the run",
+         "no recording of the scripted run", backends_named({"headless"}), store_record},
+        {"QUILLWORK_RECORD_SCALE", "2, 3 or 4: recordings that many times larger",
+         "`2`, `3` or `4`: recordings (F9's too) that many GIF pixels a screen pixel across, rows doubled in the "
+         "640-wide modes for the 4:3 shape",
+         "`1`, one GIF pixel a screen pixel", backends_named({"headless", "window", "terminal"}), read_record_scale},
+        {"QUILLWORK_RECORD_RATE", "the frames a second of recordings at most, 1 to 100",
+         "the frames a second of recordings (F9's too) at most, 1 to 100; 50 gives delays of whole 2/100 s, which web "
+         "browsers play as they are (they show shorter ones as 1/10 s)",
+         "`60`", backends_named({"headless", "window", "terminal"}), read_record_rate},
+        {"QUILLWORK_SCALE", "sharp, whole or nearest: how the window scales",
+         "how the window scales the picture: `sharp` (every pixel the same size, its edges crisp), `whole` (whole "
+         "screen pixels only, with black bars around) or `nearest` (the plain stretch)",
+         "`sharp`", backends_named({"window", "terminal"}), read_scale},
+        {"QUILLWORK_VOLUME", "the tones' loudness, 0 (mute) to 100", "the tones' loudness, 0 (mute) to 100", "`100`",
+         backends_named({"window", "terminal"}), read_volume},
+        {"QUILLWORK_SPEED", "a multiplier of the clock: 2 twice as fast, 0 no pacing",
+         "a multiplier of the machine's clock: 2 twice as fast, 0.5 half as fast, 0 as fast as the computer allows "
+         "(tones are then not played)",
+         "`1`, the usual pace", backends_named({"window", "terminal", "web"}), read_speed},
+        {"QUILLWORK_TERMINAL_GRAPHICS", "sixel, kitty or cells: how a terminal shows graphics",
+         "how a terminal shows the graphics screens: `sixel`, `kitty` or `cells`", "the terminal is asked at start",
+         backends_named({"terminal"}), read_terminal_graphics},
+        {"QUILLWORK_STATS", "a file for the frames the window or the terminal showed",
+         "a file to which the window, the terminal or the page writes, at the end (for the window and the terminal "
+         "also when SIGINT, SIGTERM or SIGHUP ends the program), the frames it presented (`frames`, `seconds`, "
+         "`frames_per_second`; the terminal adds `bytes` and `terminal_graphics`)",
+         "nothing is written", backends_named({"window", "terminal", "web"}), store_stats},
+        {"QUILLWORK_FILE_FAULT", "",
+         "a save made to fail at a chosen byte, for the reliability tests: `enospc@BYTES` or `stop@BYTES`",
+         "saves fail only for real", every_backend, read_file_fault},
+    };
+    return settings_table;
+}
 
 RunSettings read_settings(std::string_view program_name, std::string_view quit_key) {
     RunSettings settings;
     settings.machine.program_name = std::string(program_name);
     settings.display.program_name = std::string(program_name);
     settings.display.quit_key = std::string(quit_key);
-    for (const Setting& setting : settings_table) {
+    for (const Setting& setting : machine_settings()) {
         const char* value = std::getenv(std::string(setting.name).c_str());
         setting.read(value != nullptr ? value : "", settings);
     }
     return settings;
-}
-
-std::string backend_names(unsigned used_by) {
-    if ((used_by & every_backend) == every_backend) return "every back-end";
-    constexpr std::pair<unsigned, std::string_view> names[] = {
-        {headless_use, "headless"}, {window_use, "window"}, {terminal_use, "terminal"}, {web_use, "web"}};
-    std::string text;
-    for (const auto& [use, name] : names)
-        if ((used_by & use) != 0) text += (text.empty() ? "" : ", ") + std::string(name);
-    return text;
 }
 
 }  // namespace quillwork

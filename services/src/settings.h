@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backend.h"
+#include "backend_descriptions.h"
 #include "machine.h"
 
 namespace quillwork {
@@ -16,15 +17,6 @@ namespace quillwork {
 struct RunSettings {
     MachineSettings machine;
     DisplaySettings display;
-};
-
-// The back-ends that use a setting, or'ed together.
-enum BackendUse : unsigned {
-    headless_use = 1,
-    window_use = 2,
-    terminal_use = 4,
-    web_use = 8,
-    every_backend = headless_use | window_use | terminal_use | web_use,
 };
 
 struct Setting {
@@ -36,7 +28,7 @@ struct Setting {
     // is a value or a name to type as it stands.
     std::string_view meaning;
     std::string_view when_unset;  // in the same words
-    unsigned used_by;             // BackendUse
+    BackendSet used_by;           // the back-ends that use it (backends_named)
     // Takes the value (empty when unset) into `settings`; a value that cannot be used throws
     // StartFailure, naming the setting and what it takes, exit status 1. A value stored as
     // given is checked by what uses it.
@@ -49,8 +41,5 @@ std::span<const Setting> machine_settings();
 // The settings from the environment for the program `program_name`, whose quit key (if any) is
 // `quit_key`. Throws StartFailure for the first value that cannot be used.
 RunSettings read_settings(std::string_view program_name, std::string_view quit_key);
-
-// "window, terminal", "every back-end": the names of the back-ends in `used_by`.
-std::string backend_names(unsigned used_by);
 
 }  // namespace quillwork

@@ -1,6 +1,7 @@
 // The programs' icons at 16 pixels, the size of a menu and a file list: each one covers most
 // of its square, is not mostly dark, and differs clearly from every other, so a person can tell
-// them apart at a glance; every drawn size is there, square and of its size.
+// them apart at a glance; every drawn size is there, square and of its size. The programs are
+// the build's list.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "program_list.h"
+
 namespace {
 
-const std::array<std::string, 6> programs = {"tilepad", "tileview", "wordtint", "whirl320", "whirl640", "credits"};
+using quillwork::testing::program_names_of_the_build;
 
 struct Icon {
     int width = 0, height = 0;
@@ -51,6 +54,7 @@ std::array<int, 3> shown(const std::uint8_t* pixel) {
 }
 
 TEST(Icons, EveryDrawnSizeIsASquareOfItsSize) {
+    const std::vector<std::string> programs = program_names_of_the_build();
     for (const std::string& program : programs)
         for (const int size : {16, 24, 32, 48, 64, 128}) {
             const Icon icon = read_icon(path_of(program, size));
@@ -64,6 +68,7 @@ TEST(Icons, EveryDrawnSizeIsASquareOfItsSize) {
 }
 
 TEST(Icons, AtSixteenPixelsEachCoversItsSquareAndIsNotMostlyDark) {
+    const std::vector<std::string> programs = program_names_of_the_build();
     for (const std::string& program : programs) {
         const Icon icon = read_icon(path_of(program, 16));
         ASSERT_EQ(icon.width, 16) << program;
@@ -80,6 +85,7 @@ TEST(Icons, AtSixteenPixelsEachCoversItsSquareAndIsNotMostlyDark) {
 
 // Two icons differ clearly where at least a third of their pixels show in different colours.
 TEST(Icons, AtSixteenPixelsEachDiffersClearlyFromEveryOther) {
+    const std::vector<std::string> programs = program_names_of_the_build();
     std::vector<Icon> icons;
     for (const std::string& program : programs) icons.push_back(read_icon(path_of(program, 16)));
     for (std::size_t a = 0; a < icons.size(); ++a)

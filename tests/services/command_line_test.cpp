@@ -16,9 +16,10 @@ void no_routine() {}
 const ProgramInfo viewer{.name = "viewer",
                          .main_routine = no_routine,
                          .summary = "Shows a picture.\n",
-                         .keys = "Keys: any key ends it.\n",
+                         .keys = "Enter\tshows the picture file whose name is typed at the prompt, then every tile of it, "
+                                 "row by row\nany key\tends it\n",
                          .argument = "PICTURE"};
-const ProgramInfo editor{.name = "editor", .main_routine = no_routine, .summary = "Edits.\n", .keys = "Keys: on screen.\n"};
+const ProgramInfo editor{.name = "editor", .main_routine = no_routine, .summary = "Edits.\n"};
 
 struct Case {
     const char* what;
@@ -88,13 +89,26 @@ TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage
     read_command_line(viewer, {"--help"}, output, errors);
     const std::string help = output.str();
     EXPECT_TRUE(help.starts_with("Usage: viewer [PICTURE]\n")) << help;
-    EXPECT_NE(help.find("Shows a picture.\nKeys: any key ends it.\n"), std::string::npos) << help;
+    // The keys table's rows under each other, each line wrapped under itself.
+    EXPECT_NE(help.find("Shows a picture.\nKeys:\n"
+                        "  Enter    shows the picture file whose name is typed at the prompt, then every\n"
+                        "           tile of it, row by row\n"
+                        "  any key  ends it\n"
+                        "Settings of"),
+              std::string::npos)
+        << help;
     for (const Setting& setting : machine_settings())
         EXPECT_EQ(help.find("  " + std::string(setting.name) + " ") != std::string::npos, !setting.help.empty())
             << setting.name << ":\n" << help;
     EXPECT_TRUE(help.ends_with("Manual page: man 6 viewer\n")) << help;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << "too wide for a terminal: " << line;
+}
+
+TEST(CommandLine, HelpSaysSoOfAProgramThatReadsNoKey) {
+    std::ostringstream output, errors;
+    read_command_line(editor, {"--help"}, output, errors);
+    EXPECT_NE(output.str().find("Edits.\nKeys: none; it reads no key.\nSettings of"), std::string::npos) << output.str();
 }
 
 TEST(CommandLine, AHugeArgumentIsNamedCutInTheMiddle) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "backend_descriptions.h"
 #include "program_run.h"
 
 namespace quillwork::testing {
@@ -111,6 +112,18 @@ TEST(ProgramRun, BadSettingsAreClearErrors) {
     }
     for (const char* good : {"0", "55", "100"})
         EXPECT_EQ(probe("save_and_end", "", {{}, {{"QUILLWORK_VOLUME", good}}}).status, 0) << "QUILLWORK_VOLUME=" << good;
+}
+
+// A name that is no back-end is refused with each back-end of the build from their table, and
+// no other build's.
+TEST(ProgramRun, AnUnknownDisplayIsRefusedWithEveryBackEndOfTheBuild) {
+    const auto run = probe("open_missing", "", {{}, {{"QUILLWORK_DISPLAY", "paper"}}});
+    EXPECT_EQ(run.status, 1);
+    for (const BackendDescription& backend : backend_descriptions) {
+        const std::string offered = std::string(backend.name) + " (" + std::string(backend.one_line) + ")";
+        EXPECT_EQ(run.error_output.find(offered) != std::string::npos, backend.build == this_build)
+            << backend.name << ":\n" << run.error_output;
+    }
 }
 
 TEST(ProgramRun, APngDumpIsOnePixelPerScreenPixel) {

@@ -3,6 +3,7 @@
 // order, and none that is not for a person; every manual page the build made holds the entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backend_descriptions.h"
 #include "setting_documents.h"
 #include "settings.h"
 
@@ -57,6 +59,22 @@ TEST(SettingDocuments, SayWhatUnsetMeansAndWhoUsesItWithValuesInBoldOrAsCode) {
     EXPECT_NE(roff.find("Unset: \\fBsharp\\fR.\nUsed by: window, terminal.\n"), std::string::npos) << roff;
     EXPECT_NE(roff.find(".B QUILLWORK_DISPLAY\n"), std::string::npos);
     EXPECT_NE(roff.find("Used by: every back-end.\n"), std::string::npos) << roff;
+}
+
+// QUILLWORK_DISPLAY's line in --help and its entry in the documents name each back-end of the
+// build from their table, and no other build's.
+TEST(SettingDocuments, TheDisplaysLineAndEntryNameEveryBackEndOfTheBuild) {
+    const auto settings = machine_settings();
+    const auto display =
+        std::find_if(settings.begin(), settings.end(), [](const Setting& s) { return s.name == "QUILLWORK_DISPLAY"; });
+    ASSERT_NE(display, settings.end());
+    for (const BackendDescription& backend : backend_descriptions) {
+        const bool built = backend.build == this_build;
+        EXPECT_EQ(display->help.find(backend.name) != std::string::npos, built)
+            << backend.name << ": " << display->help;
+        const std::string entry = "`" + std::string(backend.name) + "` (" + std::string(backend.meaning) + ")";
+        EXPECT_EQ(display->meaning.find(entry) != std::string::npos, built) << backend.name << ": " << display->meaning;
+    }
 }
 
 TEST(SettingDocuments, EveryManualPageOfTheMachinesProgramsHoldsTheEntries) {

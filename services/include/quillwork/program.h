@@ -16,7 +16,9 @@ struct ProgramInfo {
     // window presses it; without one, closing the window ends the program at once.
     std::string_view quit_key = {};
     std::string_view summary = {};  // --help: what the program does, whole lines ending in '\n'
-    std::string_view keys = {};     // --help: its keys, or where they are listed, whole lines
+    // --help: its keys table, "KEY<TAB>what it does" a line, as the build makes it from the
+    // program's keys.tsv: `program_keys` of the generated program_keys.h. Empty: it reads no key.
+    std::string_view keys = {};
     // The one argument the program takes, as --help names it ("PICTURE"), if it takes one: it
     // answers the program's first text line input as if typed there. Empty: no argument.
     std::string_view argument = {};

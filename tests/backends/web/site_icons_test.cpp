@@ -1,5 +1,6 @@
 // The site's icons are the desktop's drawings: each one is the desktop's icon of the drawn size
-// with every pixel repeated into a square block, so a home screen's large icon stays sharp.
+// with every pixel repeated into a square block, so a home screen's large icon stays sharp. The
+// programs are the build's list.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "program_list.h"
 
 namespace {
 
@@ -36,15 +39,14 @@ struct SiteIcon {
     int drawing;  // the desktop's drawing it repeats
 };
 
-const std::array<std::string, 6> programs = {"tilepad", "tileview", "wordtint", "whirl320", "whirl640", "credits"};
-
 std::vector<SiteIcon> site_icons() {
+    const std::vector<std::string> programs = quillwork::testing::program_names_of_the_build();
     std::vector<SiteIcon> icons;
     for (const std::string& program : programs) {
         icons.push_back({program, 32, 32});   // a page's own
         icons.push_back({program, 192, 48});  // a home screen's
     }
-    icons.push_back({"tilepad", 512, 32});  // the installed app's: the first program's
+    icons.push_back({programs.front(), 512, 32});  // the installed app's: the first program's
     return icons;
 }
 
