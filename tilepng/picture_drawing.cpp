@@ -9,7 +9,7 @@
 
 #include "quillwork/files.h"
 #include "quillwork/screen.h"
-#include "tile_patterns.h"
+#include "tilepad/tile_patterns.h"
 
 namespace tilepng {
 
