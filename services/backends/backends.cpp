@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "backend.h"
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 #include "headless/headless_backend.h"
 #include "terminal/terminal_backend.h"
 #include "window/window_backend.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace quillwork {
 

@@ -1,6 +1,7 @@
 // The null back-end: a display that shows nothing, sounds nothing and has no keyboard. It is
-// the starting point of a new back-end (docs/architecture.md, "a back-end"). It is in no table
-// of back-ends: no setting chooses it.
+// the starting point of a new back-end (docs/architecture.md, "a back-end"), and the display of
+// the offscreen machine that tools draw on (quillwork/offscreen.h). It is in no table of
+// back-ends: no setting chooses it.
 #pragma once
 
 #include <memory>
