@@ -1,4 +1,4 @@
-// Drawing a picture file on the current machine as the viewer shows it.
+// Drawing a picture file as the viewer shows it, inside an offscreen machine's draw.
 #pragma once
 
 #include <string_view>
