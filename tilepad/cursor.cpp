@@ -8,7 +8,7 @@
 #include "quillwork/numbers.h"
 #include "quillwork/pointer.h"
 #include "quillwork/screen.h"
-#include "tile_patterns.h"
+#include "tilepad/tile_patterns.h"
 
 namespace tilepad {
 

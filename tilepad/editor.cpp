@@ -9,7 +9,7 @@
 #include "quillwork/pointer.h"
 #include "quillwork/program.h"
 #include "quillwork/screen.h"
-#include "tile_patterns.h"
+#include "tilepad/tile_patterns.h"
 
 #ifndef TILEPAD_AUTHOR_NOTICE
 #error "TILEPAD_AUTHOR_NOTICE is set by the build"

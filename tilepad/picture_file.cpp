@@ -10,7 +10,7 @@
 #include "quillwork/numbers.h"
 #include "quillwork/program.h"
 #include "quillwork/screen.h"
-#include "tile_patterns.h"
+#include "tilepad/tile_patterns.h"
 
 namespace tilepad {
 

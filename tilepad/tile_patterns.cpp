@@ -2,7 +2,7 @@
 // 3×3 interior (offsets 1 to 3 from the tile position). Tool 19 is the vertical middle line and
 // tool 20 the horizontal one, as the picture files already saved hold them; only the whole tool
 // numbers 1 to 21 draw anything.
-#include "tile_patterns.h"
+#include "tilepad/tile_patterns.h"
 
 #include "quillwork/numbers.h"
 #include "quillwork/screen.h"

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace tilepng {
 

@@ -1,5 +1,5 @@
-// Averaging the 640×480 spread of the plane into the fitted image, then libpng's simplified
-// writer into memory.
+// Averaging the screen's 640×480 picture at the monitor's shape into the fitted image, then
+// libpng's simplified writer into memory.
 #include "fitted_image.h"
 
 #include <png.h>
@@ -7,9 +7,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <vector>
-
-#include "monitor_shape.h"
-#include "palette.h"
 
 namespace tilepng {
 
@@ -28,26 +25,19 @@ Span covered(int at, int spread, int shown) {
 
 }  // namespace
 
-std::optional<std::string> fitted_png(const quillwork::Screen& screen, int size) {
-    using quillwork::monitor_height, quillwork::monitor_width, quillwork::spread_source, quillwork::plane_height;
+std::optional<std::string> fitted_png(const quillwork::ScreenPixels& picture, int size) {
     const int width = size, height = size * 3 / 4;
-    const int plane_width = screen.pixel_width();
-    const auto palette = quillwork::palette_for(screen.mode);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
     std::uint8_t* out = pixels.data();
     for (int y = 0; y < height; ++y) {
-        const Span rows = covered(y, monitor_height, height);
+        const Span rows = covered(y, picture.height, height);
         for (int x = 0; x < width; ++x) {
-            const Span columns = covered(x, monitor_width, width);
+            const Span columns = covered(x, picture.width, width);
             long sums[3] = {0, 0, 0};
             for (int row = rows.from; row < rows.to; ++row) {
-                const std::uint8_t* plane_row = screen.row(spread_source(row, plane_height, monitor_height));
-                for (int column = columns.from; column < columns.to; ++column) {
-                    const auto& colour = palette[plane_row[spread_source(column, plane_width, monitor_width)] & 3];
-                    sums[0] += colour.red;
-                    sums[1] += colour.green;
-                    sums[2] += colour.blue;
-                }
+                const std::uint8_t* picture_row = picture.rgb.data() + static_cast<std::size_t>(row) * picture.width * 3;
+                for (int column = columns.from; column < columns.to; ++column)
+                    for (int channel = 0; channel < 3; ++channel) sums[channel] += picture_row[column * 3 + channel];
             }
             const long count = static_cast<long>(rows.to - rows.from) * (columns.to - columns.from);
             for (const long sum : sums) *out++ = static_cast<std::uint8_t>((sum + count / 2) / count);

@@ -5,14 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "screen_state.h"
+#include "quillwork/offscreen.h"
 
 namespace tilepng {
 
-// The bytes of an RGB PNG `size` pixels wide and size·3/4 tall: every image pixel the average
-// colour of the part of the 4:3 picture (the plane spread as the window spreads it) that it
-// covers, so thin lines fade instead of vanishing when the picture is made smaller, and whole
-// pixels repeat when it is made larger. None with errno set to the cause on failure.
-std::optional<std::string> fitted_png(const quillwork::Screen& screen, int size);
+// The bytes of an RGB PNG `size` pixels wide and size·3/4 tall of `picture`, the screen at the
+// monitor's 4:3 (the plane spread as the window spreads it): every image pixel the average
+// colour of the part of the picture that it covers, so thin lines fade instead of vanishing
+// when the picture is made smaller, and whole pixels repeat when it is made larger. None with
+// errno set to the cause on failure.
+std::optional<std::string> fitted_png(const quillwork::ScreenPixels& picture, int size);
 
 }  // namespace tilepng

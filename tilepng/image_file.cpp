@@ -7,20 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
-#include "file_save.h"
-#include "dump.h"
 #include "fitted_image.h"
 
 namespace tilepng {
 
-std::optional<std::string> write_image(const std::string& path, const quillwork::Screen& screen, int scale,
+std::optional<std::string> write_image(const std::string& path, const quillwork::OffscreenMachine& machine, int scale,
                                        quillwork::PixelShape shape, int fitted_size) {
-    const auto image = fitted_size != 0 ? fitted_png(screen, fitted_size) : quillwork::png_image(screen, scale, shape);
+    const auto image = fitted_size != 0 ? fitted_png(machine.pixels(quillwork::PixelShape::monitor), fitted_size)
+                                        : machine.png(scale, shape);
     if (!image) return std::strerror(errno);
-    int error = 0;
-    auto save = quillwork::FileSave::begin(path, error);
-    if (!save) return std::strerror(error);
-    if (!save->write(image->data(), image->size()) || !save->finish()) return std::strerror(errno);
+    if (const std::error_code error = quillwork::save_host_file(path, *image)) return std::strerror(error.value());
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 // tilepng: draws a picture file saved by tilepad as a PNG image, as tileview shows it.
-// It runs its own machine with no display and no keys: the same tile patterns, reading rules
-// and screen as the viewer, so the image is the viewer's picture pixel for pixel.
+// It draws on an offscreen machine, with no display and no keys: the same tile patterns,
+// reading rules and screen as the viewer, so the image is the viewer's picture pixel for pixel.
 // Exit status: 0 written, 1 the picture could not be read or the image not written, 2 usage.
 #include <csignal>
 #include <filesystem>
@@ -9,16 +9,11 @@
 #include <variant>
 
 #include "command_line.h"
-#include "headless/headless_backend.h"
 #include "image_file.h"
-#include "licence.h"
-#include "machine.h"
 #include "picture_drawing.h"
-#include "shown_name.h"
-
-#ifndef TILEPNG_VERSION
-#error "TILEPNG_VERSION is set by the build"
-#endif
+#include "quillwork/offscreen.h"
+#include "quillwork/program.h"
+#include "quillwork/shown_name.h"
 
 namespace {
 
@@ -34,30 +29,21 @@ int report_misuse(std::string_view problem) {
     return misused;
 }
 
-// A machine of its own: the headless back-end with an empty key script, which nothing asks.
-quillwork::BackendFactory no_display() {
-    return [](const quillwork::Screen& screen) { return quillwork::make_headless_backend(screen, {}); };
-}
-
 int export_picture(const tilepng::Request& request) {
     std::error_code ignored;
     if (std::filesystem::equivalent(request.picture_path, request.image_path, ignored))
         return report_misuse("the image '" + quillwork::shown_name(request.image_path) + "' would replace the picture file itself");
 
-    quillwork::MachineSettings settings;
-    settings.program_name = "tilepng";
-    quillwork::Machine machine(no_display(), settings);
-    quillwork::MachineScope scope(machine);
+    quillwork::OffscreenMachine machine("tilepng");
     // The picture is opened by its host path as given, whatever its characters, as the
     // programs open a file named on their command line.
     const std::string file_name = machine.name_host_file(request.picture_path);
-    if (const auto error = tilepng::draw_picture(file_name, request.with_model)) {
+    if (const auto error = machine.draw([&] { tilepng::draw_picture(file_name, request.with_model); })) {
         const std::string_view cause = tilepng::cause_of(*error);
         return report(request.picture_path, error->message() + (cause.empty() ? "" : " (" + std::string(cause) + ")"));
     }
     const auto shape = request.monitor_shape ? quillwork::PixelShape::monitor : quillwork::PixelShape::square;
-    if (const auto problem = tilepng::write_image(request.image_path, machine.screen, request.scale, shape,
-                                                         request.fitted_size))
+    if (const auto problem = tilepng::write_image(request.image_path, machine, request.scale, shape, request.fitted_size))
         return report(request.image_path, "cannot write the image: " + *problem);
     return written;
 }
@@ -72,7 +58,7 @@ int main(int argc, char** argv) {
         return written;
     }
     if (std::holds_alternative<tilepng::VersionWanted>(command_line)) {
-        std::cout << "tilepng (quillwork) " TILEPNG_VERSION "\n" << quillwork::licence_lines;
+        std::cout << quillwork::version_text("tilepng");
         return written;
     }
     if (const auto* usage = std::get_if<tilepng::UsageError>(&command_line)) return report_misuse(usage->problem);

@@ -9,7 +9,7 @@
 
 #include "quillwork/files.h"
 #include "quillwork/screen.h"
-#include "tile_patterns.h"
+#include "tilepad/tile_patterns.h"
 
 namespace tilepng {
 
@@ -24,7 +24,9 @@ void draw_model_frame() {
     quillwork::write_text("MODEL");
 }
 
-void draw_picture_file(std::string_view file_name, bool with_model) {
+}  // namespace
+
+void draw_picture(std::string_view file_name, bool with_model) {
     quillwork::set_screen_mode(2);
     quillwork::draw_box(3, 3, 349, 197, 1);  // the frame of the editor's drawing area
     if (with_model) draw_model_frame();
@@ -43,12 +45,6 @@ void draw_picture_file(std::string_view file_name, bool with_model) {
         if (with_model) quillwork::plot_point(552 + x / 4, 150 + y / 4, 1);
     }
     quillwork::close_file(channel);
-}
-
-}  // namespace
-
-std::optional<quillwork::ServiceError> draw_picture(std::string_view file_name, bool with_model) {
-    return quillwork::catch_service_error([&] { draw_picture_file(file_name, with_model); });
 }
 
 std::string_view cause_of(const quillwork::ServiceError& error) {

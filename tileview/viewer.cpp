@@ -12,7 +12,7 @@
 #include "quillwork/keyboard.h"
 #include "quillwork/program.h"
 #include "quillwork/screen.h"
-#include "tile_patterns.h"
+#include "tilepad/tile_patterns.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "backend.h"
 #include "backend_descriptions.h"
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 #include "headless/headless_backend.h"
 #include "terminal/terminal_backend.h"
 #include "window/window_backend.h"

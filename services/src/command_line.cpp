@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "licence.h"
+#include "quillwork/shown_name.h"
 #include "settings.h"
-#include "shown_name.h"
 
 #ifndef QUILLWORK_VERSION
 #error "QUILLWORK_VERSION is set by the build"

@@ -23,9 +23,7 @@ struct CommandLine {
 CommandLine read_command_line(const ProgramInfo& program, const std::vector<std::string>& arguments, std::ostream& output,
                               std::ostream& errors);
 
-// The whole --help text, and the version ("tilepad (quillwork) 0.1.0") with the copyright and
-// licence lines under it, each ending with a line end.
+// The whole --help text, each line ending with a line end.
 std::string help_text(const ProgramInfo& program);
-std::string version_text(std::string_view program_name);
 
 }  // namespace quillwork

@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "code_page_437.h"
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace quillwork {
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "quillwork/offscreen.h"  // PixelShape: how a PNG of the screen shapes its pixels
 #include "screen_state.h"
 
 namespace quillwork {
@@ -16,11 +17,6 @@ std::string text_dump(const Screen& screen);
 // Writes the dump; a failure is reported on standard error and the program goes on.
 void write_dump(const std::string& path, const Screen& screen);
 
-// How a PNG of the screen shapes its pixels: as squares (an image of the plane's width × 200
-// times the scale), or at the old monitor's 4:3 (640 × 480 times the scale, either plane width,
-// spread as the window spreads it: monitor_shape.h).
-enum class PixelShape { square, monitor };
-
 // The shape of one screen pixel on the old monitor's 4:3 screen, as the relative pixel densities
 // of a PNG's pHYs chunk: 12 across to 5 down in 640×200 (a pixel 2.4 times as tall as wide),
 // 6 to 5 in 320×200 (5:6).
@@ -29,8 +25,9 @@ struct PixelAspect {
 };
 PixelAspect pixel_aspect_of(const Screen& screen);
 
-// The screen's picture as the bytes of a PNG at `scale` (1 to 16) in `shape`, with a pHYs chunk
-// when `aspect` is given; none with errno set to the cause on failure.
+// The screen's picture as the bytes of a PNG at `scale` (1 to 16) in `shape` (the monitor's
+// 4:3 spread as monitor_shape.h says), with a pHYs chunk when `aspect` is given; none with
+// errno set to the cause on failure.
 std::optional<std::string> png_image(const Screen& screen, int scale = 1, PixelShape shape = PixelShape::square,
                                      std::optional<PixelAspect> aspect = std::nullopt);
 

@@ -15,6 +15,7 @@
 #include <climits>
 
 #include "file_attributes.h"
+#include "quillwork/offscreen.h"
 #include "save_temporaries.h"
 #include "write_fully.h"
 
@@ -235,6 +236,14 @@ bool FileSave::finish() {
     temporary_.clear();
     sync_directory(target_);
     return true;
+}
+
+std::error_code save_host_file(const std::string& path, std::string_view bytes) {
+    int error = 0;
+    const auto save = FileSave::begin(path, error);
+    if (!save) return {error, std::generic_category()};
+    if (!save->write(bytes.data(), bytes.size()) || !save->finish()) return {errno, std::generic_category()};
+    return {};
 }
 
 }  // namespace quillwork

@@ -11,7 +11,7 @@
 #include "dump.h"
 #include "pacing.h"
 #include "quillwork/screen.h"
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace quillwork {
 

@@ -49,6 +49,20 @@ void report_fatal_error(Machine& m, int number) {
     }
 }
 
+// The rescue file written, or why not: the end of the message about the lost display.
+std::string rescue_unsaved_work(Machine& m) {
+    const Machine::Rescue& rescue = *m.rescue;
+    auto file = create_numbered_file("rescue", rescue.extension);
+    if (!file) return rescue.what + " could not be kept: " + std::strerror(errno);
+    std::fclose(file->file);  // the name is ours now; the file services write it whole
+    const auto error = catch_service_error([&] { rescue.keep(file->name); });
+    if (error) return rescue.what + " could not be kept in " + file->name + ": " + error->message();
+    std::error_code ignored;
+    return rescue.what + " is kept in " + std::filesystem::absolute(file->name, ignored).string();
+}
+
+}  // namespace
+
 int run_on(Machine& m, void (*main_routine)()) {
     try {
         main_routine();
@@ -67,20 +81,6 @@ int run_on(Machine& m, void (*main_routine)()) {
         throw;
     }
 }
-
-// The rescue file written, or why not: the end of the message about the lost display.
-std::string rescue_unsaved_work(Machine& m) {
-    const Machine::Rescue& rescue = *m.rescue;
-    auto file = create_numbered_file("rescue", rescue.extension);
-    if (!file) return rescue.what + " could not be kept: " + std::strerror(errno);
-    std::fclose(file->file);  // the name is ours now; the file services write it whole
-    const auto error = catch_service_error([&] { rescue.keep(file->name); });
-    if (error) return rescue.what + " could not be kept in " + file->name + ": " + error->message();
-    std::error_code ignored;
-    return rescue.what + " is kept in " + std::filesystem::absolute(file->name, ignored).string();
-}
-
-}  // namespace
 
 void end_for_lost_display(const std::string& why) {
     Machine& m = machine();

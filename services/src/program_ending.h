@@ -1,4 +1,4 @@
-// How a program's run ends on the machine, the same routine for every way of ending.
+// A program's run on the machine and how it ends, the same routine for every way of ending.
 #pragma once
 
 #include "backend.h"
@@ -12,5 +12,11 @@ namespace quillwork {
 // Returns the exit status: 0 for a normal end or a close, 1 for a fatal error or a display that
 // is lost or unavailable, 2 when the script ran out.
 int end_run(Machine& m, ProgramEnding how);
+
+// Runs `main_routine` on `m`, the current machine, until the program ends, whichever way: by
+// itself, a closed window, a fatal error after its report, a key wanted that the back-end has
+// none of; then ends the run that way (end_run) and returns the exit status. A graphics screen
+// that the display cannot show ends the run, and its DisplayUnavailable is thrown on.
+int run_on(Machine& m, void (*main_routine)());
 
 }  // namespace quillwork

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace quillwork {
 

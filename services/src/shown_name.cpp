@@ -1,5 +1,5 @@
 // Names made safe to print: escaped a character at a time, then cut in the middle.
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 #include <algorithm>
 #include <vector>

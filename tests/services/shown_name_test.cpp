@@ -1,6 +1,6 @@
 // Names as messages show them: what could drive a terminal or reorder the line escaped, plain
 // UTF-8 kept, long names cut in the middle to the bound.
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 #include <gtest/gtest.h>
 

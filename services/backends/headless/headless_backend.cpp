@@ -13,7 +13,7 @@
 
 #include "dump.h"
 #include "machine.h"
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace quillwork {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "code_page_437.h"
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace quillwork {
 

@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "frame_stats.h"
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace quillwork {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "numbered_file.h"
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace quillwork {
 

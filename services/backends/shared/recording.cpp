@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "numbered_file.h"
-#include "shown_name.h"
+#include "quillwork/shown_name.h"
 
 namespace quillwork {
 

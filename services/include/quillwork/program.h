@@ -35,6 +35,11 @@ int run_program(int argc, char** argv, const ProgramInfo& program);
 // The same without a command line (the tests' probe programs): the machine starts at once.
 int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key = {});
 
+// What --version prints for `program_name`: "tilepad (quillwork) 0.1.0", the suite's version,
+// and the copyright and licence lines under it, each ending with a line end. A tool beside the
+// suite (tilepng) prints it too.
+std::string version_text(std::string_view program_name);
+
 // Closes all files, restores the start-up display mode if it was changed, ends with status 0.
 [[noreturn]] void end_program();
 

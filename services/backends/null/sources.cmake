@@ -1,0 +1,3 @@
+# The null back-end: the starting point of a new one (docs/architecture.md, "a back-end").
+set(sources
+  null_backend.cpp)
