@@ -11,6 +11,9 @@ namespace {
 
 class NullBackend : public Backend {
 public:
+    // Where a back-end takes in what its display has seen (keys, the pointer, a close): nothing
+    // is seen here.
+    void pump_input() override {}
     // Where a back-end presents the picture when it changed; the screen is the machine's and
     // stays readable after this returns, so nothing needs copying here.
     void show(const Screen&) override {}
