@@ -1,13 +1,15 @@
 # Checks that the files of a layer include only what the layer may see: the build keeps the
 # other layers off its include path, and this finds the includes that could still reach one,
 # by a path that climbs out of the folder or from a folder of the system.
-#   cmake -DROOT=DIR -DFOLDERS=a,b -DSEEN=c,d -P check_includes.cmake
+#   cmake -DROOT=DIR -DFOLDERS=a,b -DSEEN=c,d [-DMADE=x.h,y.h] -P check_includes.cmake
 # Each of the FOLDERS (under ROOT; its .cpp and .h files, in subfolders too) may include between
 # quotes only a header of its own or of the SEEN folders (the public headers the layer links),
 # found where the compiler looks: beside the including file, then in the folder itself, then in
 # each SEEN folder (a header that the build makes from a template X.h.in counts as found where
-# its template is). Between angle brackets it may include no display library (SDL, X11) and
-# nothing by a relative path. Every include that breaks the rule is named, and the check fails.
+# its template is, and one of the MADE headers, which the build writes for each of the FOLDERS,
+# counts as the folder's own). Between angle brackets it may include no display library (SDL,
+# X11) and nothing by a relative path. Every include that breaks the rule is named, and the check fails.
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 foreach(argument ROOT FOLDERS)
   if(NOT DEFINED ${argument})
     message(FATAL_ERROR "check_includes.cmake needs -D${argument}=...")
@@ -16,6 +18,7 @@ endforeach()
 get_filename_component(ROOT ${ROOT} ABSOLUTE)
 string(REPLACE "," ";" folders "${FOLDERS}")
 string(REPLACE "," ";" seen "${SEEN}")
+string(REPLACE "," ";" made "${MADE}")
 list(TRANSFORM folders PREPEND ${ROOT}/)
 list(TRANSFORM seen PREPEND ${ROOT}/)
 
@@ -43,6 +46,9 @@ foreach(folder IN LISTS folders)
     foreach(line IN LISTS lines)
       if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
         set(header ${CMAKE_MATCH_1})
+        if(header IN_LIST made)
+          continue()
+        endif()
         set(found)
         foreach(base IN ITEMS ${beside} ${allowed})
           if(NOT found AND EXISTS ${base}/${header})
