@@ -1,8 +1,6 @@
 // The table of the display's keys, and how a pressed key is found in it.
 #include "display_keys.h"
 
-#include <algorithm>
-
 namespace quillwork {
 
 namespace {
@@ -25,7 +23,10 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool same_key(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
 }
 
 bool modifiers_fit(KeyModifier wanted, const PressedKey& pressed) {

@@ -24,8 +24,9 @@ add_custom_command(OUTPUT ${glyph_table}
 
 # Every service and every shared part of the native build, found by folder so that the two
 # builds keep the same machine; out stay the native PNG writer (the page's canvas makes PNGs),
-# what only the window and the terminal use (their key inbox, its screenshots, its waits and the
-# tone queue), and the GIF recordings (giflib is a library of this machine, not of the browser's),
+# what only the window and the terminal use (their key inbox, its screenshots, its waits, the
+# tone queue, and the display keys' table, which the page's script follows as the build writes
+# it there: web/CMakeLists.txt), and the GIF recordings (giflib is a library of this machine, not of the browser's),
 # with the scripted machine that makes them: the page has neither. The browser's table of
 # back-ends stands in for the native one.
 file(GLOB web_service_sources CONFIGURE_DEPENDS
@@ -34,6 +35,7 @@ file(GLOB web_service_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/web/*.cpp)
 list(REMOVE_ITEM web_service_sources ${CMAKE_CURRENT_SOURCE_DIR}/src/png_dump.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/display_keys.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/key_inbox.cpp ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/key_waits.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/numbered_save.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/shared/tone_queue.cpp
