@@ -25,10 +25,10 @@ add_custom_command(OUTPUT ${glyph_table}
 # Every service and every shared part of the native build, found by folder so that the two
 # builds keep the same machine; out stay the native PNG writer (the page's canvas makes PNGs),
 # what only the window and the terminal use (their key inbox, its screenshots, its waits, the
-# tone queue, and the display keys' table, which the page's script follows as the build writes
-# it there: web/CMakeLists.txt), and the GIF recordings (giflib is a library of this machine, not of the browser's),
-# with the scripted machine that makes them: the page has neither. The browser's table of
-# back-ends stands in for the native one.
+# tone queue, and the display keys' table, whose page's rows the site's build writes into the
+# page's script instead: web/CMakeLists.txt), and the GIF recordings (giflib is a library of this
+# machine, not of the browser's), with the scripted machine that makes them: the page has
+# neither. The browser's table of back-ends stands in for the native one.
 file(GLOB web_service_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/backends/headless/*.cpp
