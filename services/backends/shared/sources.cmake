@@ -1,5 +1,6 @@
 # What several back-ends share.
 set(sources
+  display_keys.cpp
   frame.cpp
   frame_pacer.cpp
   frame_stats.cpp
@@ -13,10 +14,12 @@ set(sources
   recording_canvas.cpp
   signal_stats.cpp
   tone_queue.cpp)
-# What only the window and the terminal use (their key inbox, its screenshots, its waits and
-# the tone queue), and the GIF recordings (giflib is a library of this machine, not of the
-# browser's).
+# What only the window and the terminal use (their key inbox, its screenshots, its waits, the
+# tone queue, and the display keys' table, whose page's rows the site's build writes into the
+# page's script instead: web/CMakeLists.txt), and the GIF recordings (giflib is a library of
+# this machine, not of the browser's).
 set(not_in_browser
+  display_keys.cpp
   gif_file.cpp
   key_inbox.cpp
   key_waits.cpp

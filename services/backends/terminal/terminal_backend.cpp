@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "quillwork/keyboard.h"
+#include "shared/display_keys.h"
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
 #include "shared/key_waits.h"
@@ -68,7 +68,7 @@ public:
         update_signal_stats();
         if (graphics_in_window_) return;
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
-        records_on_f9_ = abilities.graphics != TerminalGraphics::cells;
+        shows_pixels_ = abilities.graphics != TerminalGraphics::cells;
         picture_.emplace(abilities, colour_depth_of_environment());
         input_.feed(abilities.typed);  // typed while the terminal was asked: keys, in order
         update_signal_stats();
@@ -184,16 +184,20 @@ private:
         notice_terminal_changes();
     }
 
-    // F12 asks for a screenshot, as in the window, and F9 starts or stops a recording where the
-    // terminal shows pixels; every other key goes to the program.
+    // The display's keys on the terminal act at once (F12 asks for a screenshot, as in the
+    // window, and F9 starts or stops a recording where the terminal shows pixels); every other
+    // key goes to the program.
     void take_keys(std::vector<std::string>& keys) {
-        for (std::string& key : keys)
-            if (key == extended_key(scan_f12))
+        const DisplayPlace place = shows_pixels_ ? on_pixel_terminal : on_terminal;
+        for (std::string& key : keys) {
+            const std::optional<DisplayAction> action = display_action(place, {function_key_name(key)});
+            if (action == DisplayAction::screenshot)
                 inbox_.request_screenshot();
-            else if (records_on_f9_ && key == extended_key(scan_f9))
+            else if (action == DisplayAction::recording)
                 inbox_.toggle_recording();
             else
                 inbox_.press(std::move(key));
+        }
     }
 
     // A resume from Ctrl+Z or a new size: the terminal's contents are unknown.
@@ -346,7 +350,7 @@ private:
     std::optional<TerminalPicture> picture_;  // the graphics screens, when they are on the terminal
     TerminalSize size_;
     Recording recording_;        // F9's, in the window or in the terminal's pixel modes
-    bool records_on_f9_ = false;  // the terminal shows pixels, so F9 is the recording's key there
+    bool shows_pixels_ = false;  // sixel or kitty graphics, where F9 records
     bool terminal_known_ = false;
     std::uint64_t bytes_written_ = 0;
     bool too_small_ = false;

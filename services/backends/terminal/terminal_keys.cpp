@@ -20,7 +20,7 @@ constexpr std::size_t longest_sequence = 32;  // no key's sequence is longer: pa
 constexpr char cancel = '\x18', substitute = '\x1a';  // CAN and SUB end a string, as they abort one
 
 constexpr int scan_home = 71, scan_end = 79, scan_page_up = 73, scan_page_down = 81, scan_insert = 82, scan_delete = 83;
-constexpr int scan_f1 = 59;
+constexpr int scan_f1 = 59, scan_f11 = 133, scan_f12 = 134;  // F1 to F10 follow each other
 
 using Skipping = TerminalKeyDecoder::Skipping;
 
@@ -208,6 +208,15 @@ void TerminalKeyDecoder::flush(std::vector<std::string>& keys) {
         held_.erase(0, 1);
         feed("", keys);
     }
+}
+
+std::string_view function_key_name(std::string_view key) {
+    static constexpr std::string_view names[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    if (key.size() != 2 || key[0] != '\0') return {};
+    const int scan = static_cast<unsigned char>(key[1]);
+    if (scan >= scan_f1 && scan < scan_f1 + 10) return names[scan - scan_f1];
+    if (scan == scan_f11 || scan == scan_f12) return names[10 + scan - scan_f11];
+    return {};
 }
 
 }  // namespace quillwork

@@ -9,10 +9,9 @@
 
 namespace quillwork {
 
-// The PC's scan codes of F12 and F9, which the terminal back-end takes for a screenshot and, in
-// its pixel modes, a recording, as the window does.
-inline constexpr int scan_f12 = 134;
-inline constexpr int scan_f9 = 67;
+// The name of a function key's PC key text ("F12"), as the display keys' table names keys;
+// empty for any other key.
+std::string_view function_key_name(std::string_view key);
 
 class TerminalKeyDecoder {
 public:

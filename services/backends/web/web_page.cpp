@@ -1,6 +1,7 @@
-// The bridge to the page's script (web/page.js), which owns the canvas, the key queue, WebAudio
-// and the browser's storage. Every call here is plain JavaScript but yield(), which unwinds the
-// machine's stack to the browser through ASYNCIFY and winds it back when the wait ends.
+// The bridge to the page's script (its parts in web/page/), which owns the canvas, the key
+// queue, WebAudio and the browser's storage. Every call here is plain JavaScript but yield(),
+// which unwinds the machine's stack to the browser through ASYNCIFY and winds it back when the
+// wait ends.
 #include "web_page.h"
 
 #include <emscripten.h>

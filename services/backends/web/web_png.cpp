@@ -1,6 +1,7 @@
-// PNG screen dumps in the browser build, which has no libpng: the page's canvas encodes the
-// picture (its pixels as squares or at the monitor's 4:3, scaled nearest-neighbour) and the file
-// goes to the browser's storage. The colours are the mode's, as truecolour rather than a palette.
+// PNG screen dumps in the browser build, which has no libpng: the page's canvas
+// (web/page/png.js) encodes the picture (its pixels as squares or at the monitor's 4:3, scaled
+// nearest-neighbour) and the file goes to the browser's storage. The colours are the mode's, as
+// truecolour rather than a palette.
 #include <cerrno>
 #include <cstdint>
 #include <vector>

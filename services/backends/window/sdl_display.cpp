@@ -327,26 +327,33 @@ void SdlDisplay::set_document(const std::string& host_path) {
     show_title();
 }
 
+// The display's keys (shared/display_keys.cpp) act here, the rest go to the program.
 void SdlDisplay::handle_key(const SDL_Keysym& key, bool repeat) {
     drop_text_ = false;
-    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-    if (key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT) != 0)) {
-        if (!repeat) {
-            full_screen_->toggle();
-            composer_.damaged();
-        }
-    } else if (key.sym == SDLK_F12) {
-        if (!repeat) inbox_.request_screenshot();
-    } else if (key.sym == SDLK_F9) {
-        if (!repeat) inbox_.toggle_recording();
+    const std::optional<DisplayAction> action = display_action(in_window, display_press_for(key));
+    if (action && kept_while_paused(*action)) {
+        if (!repeat) act(*action);
     } else if (paused_) {
         if (is_modifier(key.sym)) return;
         paused_ = false;  // any other key resumes, and goes no further
         drop_text_ = true;
-    } else if (key.sym == SDLK_PAUSE) {
-        if (!repeat) paused_ = true;
+    } else if (action) {
+        if (!repeat) act(*action);
     } else if (std::string pressed = pc_key_for_press(key); !pressed.empty()) {
         inbox_.press(std::move(pressed));
+    }
+}
+
+void SdlDisplay::act(DisplayAction action) {
+    switch (action) {
+        case DisplayAction::full_screen:
+            full_screen_->toggle();
+            composer_.damaged();
+            break;
+        case DisplayAction::screenshot: inbox_.request_screenshot(); break;
+        case DisplayAction::recording: inbox_.toggle_recording(); break;
+        case DisplayAction::pause: paused_ = true; break;
+        case DisplayAction::leave_screen: break;  // the page's alone
     }
 }
 

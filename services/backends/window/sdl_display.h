@@ -1,9 +1,9 @@
 // An SDL2 window showing the machine's picture: the 640×200 or 320×200 plane scaled into the
 // 4:3 shape of the old monitor as QUILLWORK_SCALE says, letterboxed in a resizable window that
 // remembers its size and place, with the blinking line-input cursor and the display's notices
-// laid over it. Alt+Enter and F11 toggle full screen, F12 asks for a screenshot, F9 starts or
-// stops a recording and Pause freezes the program until the next key; the other keys go to a
-// KeyInbox as PC key texts.
+// laid over it. The display's keys do what their table says in the window (Alt+Enter and F11
+// toggle full screen, F12 asks for a screenshot, F9 starts or stops a recording and Pause
+// freezes the program until the next key); the other keys go to a KeyInbox as PC key texts.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +19,7 @@
 #include "backend.h"
 #include "full_screen.h"
 #include "renderer_presenter.h"
+#include "shared/display_keys.h"
 #include "shared/frame.h"
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
@@ -69,6 +70,7 @@ private:
     void close();
     void handle(const SDL_Event& event);
     void handle_key(const SDL_Keysym& key, bool repeat);
+    void act(DisplayAction action);
     void handle_pointer(Pointer change, int window_x, int window_y);
     void closed_by_user();
     void take_drop(char* host_path);

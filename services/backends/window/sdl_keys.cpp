@@ -45,7 +45,25 @@ int keypad_scan_code_for(SDL_Scancode key) {
     }
 }
 
+// The key's name as KeyboardEvent.key gives it, for the keys SDL can name alike.
+std::string_view key_name_for(SDL_Keycode key) {
+    static constexpr std::string_view function_keys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
+    if (key >= SDLK_F1 && key <= SDLK_F12) return function_keys[key - SDLK_F1];
+    if (key >= SDLK_a && key <= SDLK_z) return letters.substr(static_cast<std::size_t>(key - SDLK_a), 1);
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "Enter";
+        case SDLK_PAUSE: return "Pause";
+        default: return {};
+    }
+}
+
 }  // namespace
+
+PressedKey display_press_for(const SDL_Keysym& key) {
+    return {key_name_for(key.sym), (key.mod & KMOD_ALT) != 0, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_GUI) != 0};
+}
 
 std::string pc_key_for_press(const SDL_Keysym& key) {
     const bool shift = (key.mod & KMOD_SHIFT) != 0;

@@ -1,8 +1,10 @@
 // The terminal's key bytes as the PC's key texts: a table of what xterm, VTE, tmux, rxvt and
-// the Linux console send, fed whole and byte by byte, and the lone Esc.
+// the Linux console send, fed whole and byte by byte, the lone Esc, and the display's keys
+// among them.
 #include <gtest/gtest.h>
 
 #include "quillwork/keyboard.h"
+#include "shared/display_keys.h"
 #include "terminal/terminal_keys.h"
 
 namespace quillwork {
@@ -89,6 +91,30 @@ TEST(TerminalKeys, SequencesSplitByteByByteGiveTheSameKeys) {
         std::vector<std::string> keys;
         for (const char byte : c.bytes) decoder.feed(std::string_view(&byte, 1), keys);
         EXPECT_EQ(shown(keys), shown(c.keys)) << c.what;
+    }
+}
+
+// F12 and F9 as the terminal sends them, found in the display keys' table by their names.
+TEST(TerminalKeys, TheDisplaysKeysAreFoundInTheirTableByName) {
+    using Action = std::optional<DisplayAction>;
+    const struct {
+        const char* what;
+        std::string bytes;
+        Action cells, pixels;
+    } cases[] = {
+        {"F12", "\x1b[24~", DisplayAction::screenshot, DisplayAction::screenshot},
+        {"F9: a key for the program in character cells", "\x1b[20~", std::nullopt, DisplayAction::recording},
+        {"F1", "\x1bOP", std::nullopt, std::nullopt},
+        {"Up", "\x1b[A", std::nullopt, std::nullopt},
+        {"a letter", "m", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TerminalKeyDecoder decoder;
+        std::vector<std::string> keys;
+        decoder.feed(c.bytes, keys);
+        ASSERT_EQ(keys.size(), 1u) << c.what;
+        EXPECT_EQ(display_action(on_terminal, {function_key_name(keys[0])}), c.cells) << c.what;
+        EXPECT_EQ(display_action(on_pixel_terminal, {function_key_name(keys[0])}), c.pixels) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The program page's own keys and its words on failure, in headless Chromium: the key chord out
-of the screen to the page's buttons and back, Pause, the keys after a download; and a plain
+of the screen to the page's buttons and back, Pause, the keys after a download, the display's
+keys as their table gives them to the page; and a plain
 sentence for each way the program cannot run as it should (its file missing or of the wrong
 type, the page opened as a file, no sound, no WebAssembly), none in build-tool words.
 
@@ -124,6 +125,23 @@ class PageKeysTest(web_test.SiteCase):
         self.keys("q")
         self.browser.wait_until(self.browser.ended, "the end of whirl640")
         self.assertEqual(tokens(self.browser.key_script()), ["x", "q"])
+
+    def test_the_display_keys_act_as_their_table_says(self):
+        """Alt+Enter and F11 are full screen, kept while paused; F9 is the program's, F12 the browser's."""
+        self.browser.open("tilepad.html")
+        full = lambda: self.browser.script("return document.fullscreenElement !== null")  # noqa: E731
+        paused = lambda: self.browser.script("return Module.page.paused")  # noqa: E731
+        browser.ActionChains(self.driver).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+        self.browser.wait_until(full, "Alt+Enter's full screen")
+        self.keys(Keys.PAUSE)
+        self.browser.wait_until(paused, "the pause")
+        self.keys(Keys.F11)
+        self.browser.wait_until(lambda: not full(), "F11 to leave full screen while paused")
+        self.assertTrue(paused(), "F11 resumed the program")
+        self.keys(" ")  # goes on, and no further
+        self.browser.wait_until(lambda: not paused(), "the key that goes on")
+        self.keys(Keys.F12, Keys.F9, Keys.ARROW_RIGHT)
+        self.browser.wait_until(lambda: tokens(self.browser.key_script()) == ["{f9}", "{right}"], "F9 and the arrow alone")
 
     def sentence(self, page, words, *, starts):
         """Opens `page` and waits for the message holding `words`; the page says nothing of its build."""

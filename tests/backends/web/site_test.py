@@ -216,8 +216,10 @@ class SiteTest(web_test.SiteCase):
         self.assertEqual(sound.text, "Sound: on")
         full = self.browser.driver.find_element(browser.By.ID, "full-screen")
         full.click()
-        self.browser.wait_until(lambda: self.browser.script("return document.fullscreenElement && document.fullscreenElement.id"),
-                                "full screen")
+        # The canvas takes the keys back once the page hears of the full screen, a moment after the
+        # browser says it is full screen.
+        self.browser.wait_until(lambda: self.browser.script(
+            "return document.fullscreenElement && document.activeElement.id === 'screen'"), "full screen, the canvas with the keys")
         self.browser.type(["{f11}"])
         self.browser.wait_until(lambda: self.browser.script("return document.fullscreenElement === null"), "F11 to leave it")
         widths = []

@@ -1,5 +1,6 @@
 // Keys pressed in the window as the PC's key texts: the keys that give no character, Ctrl and
-// the letters, the keypad with and without Num Lock, and typed text through code page 437.
+// the letters, the keypad with and without Num Lock, and typed text through code page 437; and
+// the display's keys as the window finds them in their table.
 #include <gtest/gtest.h>
 
 #include "quillwork/keyboard.h"
@@ -52,6 +53,26 @@ TEST(SdlKeys, KeysWithoutACharacterGiveThePcCodes) {
         {"F11 is not a key of the program", key(SDLK_F11), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(pc_key_for_press(c.pressed), c.expected) << c.what;
+}
+
+TEST(SdlKeys, TheDisplaysKeysAreFoundInTheirTable) {
+    using Action = std::optional<DisplayAction>;
+    const struct {
+        const char* what;
+        SDL_Keysym pressed;
+        Action action;
+    } cases[] = {
+        {"F11", key(SDLK_F11), DisplayAction::full_screen},
+        {"Alt+Enter", key(SDLK_RETURN, KMOD_LALT), DisplayAction::full_screen},
+        {"Alt+keypad Enter", key(SDLK_KP_ENTER, KMOD_RALT), DisplayAction::full_screen},
+        {"Enter", key(SDLK_RETURN), std::nullopt},
+        {"F12", key(SDLK_F12), DisplayAction::screenshot},
+        {"F9", key(SDLK_F9), DisplayAction::recording},
+        {"Pause", key(SDLK_PAUSE), DisplayAction::pause},
+        {"Ctrl+M is the program's second Enter", key(SDLK_m, KMOD_LCTRL), std::nullopt},
+        {"F10", key(SDLK_F10), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(display_action(in_window, display_press_for(c.pressed)), c.action) << c.what;
 }
 
 TEST(SdlKeys, TypedTextBecomesCodePage437Keys) {
