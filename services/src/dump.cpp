@@ -9,6 +9,7 @@
 
 #include "code_page_437.h"
 #include "shown_name.h"
+#include "utf8.h"
 
 namespace quillwork {
 
