@@ -120,9 +120,10 @@ TEST(Utf8, WhatIsReadAsACharacterIsACharacterInItsShortestForm) {
                     ASSERT_EQ(unit.length, 1u) << hex(bytes);
                     continue;
                 }
-                ASSERT_TRUE(*unit.character <= 0x10FFFF && (*unit.character < 0xD800 || *unit.character > 0xDFFF)) << hex(bytes);
+                const char32_t c = *unit.character;
+                ASSERT_TRUE(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) << hex(bytes);
                 std::string encoded;
-                append_utf8(encoded, *unit.character);
+                append_utf8(encoded, c);
                 ASSERT_EQ(encoded, bytes.substr(0, unit.length)) << hex(bytes);
             }
         }

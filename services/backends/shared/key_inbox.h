@@ -55,10 +55,10 @@ public:
     // which is taken when the buffer is empty. While the pointer walks, and until the keys
     // pressed meanwhile are taken, they come one by one as the scripted machine's typist
     // presses them (Typist): each just after a poll that found the buffer empty, so that the
-    // next read finds it and no step of the program drops one. After a close, a poll that finds nothing gets
-    // the quit key for half a second from the first poll or picture after the close; a wait, a
-    // program without a quit key, or one that keeps running past that, ends with WindowClosed
-    // (thrown once).
+    // next read finds it and no step of the program drops one. After a close, a poll that finds
+    // nothing gets the quit key for half a second from the first poll or picture after the
+    // close; a wait, a program without a quit key, or one that keeps running past that, ends
+    // with WindowClosed (thrown once).
     void deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
     // Takes the screenshots that wait for no key (the program stands still, paused).
     void take_due_screenshots(const Screen& screen);

@@ -1,9 +1,10 @@
 // Keys typed in the browser page, handed to the program as the scripted machine's typist
 // presses them (shared/typist.h): one at a time, each just after a keyboard poll that found the
-// buffer empty, or at once to a read that waits. So no key typed ahead is dropped by a program that polls
-// and throws away what it finds, and the session, written down as a key script with the polls
-// between its keys, runs the same way in the scripted machine. The pointer's arrows (a tap or a
-// drag on the program's grid) are pressed the same way, before the keys typed after them.
+// buffer empty, or at once to a read that waits. So no key typed ahead is dropped by a program
+// that polls and throws away what it finds, and the session, written down as a key script with
+// the polls between its keys, runs the same way in the scripted machine. The pointer's arrows (a
+// tap or a drag on the program's grid) are pressed the same way, before the keys typed after
+// them.
 #pragma once
 
 #include <cstdint>

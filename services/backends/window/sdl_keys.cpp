@@ -71,7 +71,7 @@ std::vector<std::string> pc_keys_for_text(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         const Utf8Unit unit = first_utf8_unit(utf8.substr(at));
         at += unit.length;
-        if (!unit.character || *unit.character < 32 || *unit.character == 127) continue;  // a byte that is not UTF-8, a control
+        if (!unit.character || *unit.character < 32 || *unit.character == 127) continue;  // not UTF-8, or a control
         if (const auto code = code_of_character(*unit.character)) keys.emplace_back(1, static_cast<char>(*code));
     }
     return keys;

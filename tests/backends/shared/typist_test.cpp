@@ -17,7 +17,7 @@ struct Case {
     std::vector<std::vector<std::string>> presses;  // each the keys pressed at once; none: the key is gone when pressed
     std::string reads;                              // p: a poll, w: a read that waits, f: the error report's wait
     std::vector<std::string> found;                 // a poll's or a waiting read's key, "" for none; f: "forgot" or "-"
-    std::string asked;                              // each question the typist asked: n for a poll, y for a waiting read
+    std::string asked;                              // the typist's questions: n by a poll, y by a waiting read
 };
 
 const Case cases[] = {
