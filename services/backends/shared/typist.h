@@ -2,8 +2,7 @@
 // poll that found the machine's buffer empty, so that the next read finds it and no step of a
 // program that polls and throws away what it finds drops one; a read that waits takes the next
 // key at once. The scripted machine presses its key script's keys this way, the page the keys
-// typed on it, and the window and the terminal the pointer's arrows and the keys typed after
-// them.
+// typed on it, and the window's key inbox the pointer's arrows and the keys typed after them.
 #pragma once
 
 #include <deque>
