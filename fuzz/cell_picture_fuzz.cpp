@@ -7,12 +7,13 @@
 
 #include "fuzz_machine.h"
 #include "terminal/cell_picture.h"
+#include "utf8.h"
 
 namespace {
 
 using namespace quillwork;
 
-// `bytes` holds UTF-8 characters only, and every ESC begins a CSI sequence that ends.
+// `bytes` holds well-formed UTF-8 characters only, and every ESC begins a CSI sequence that ends.
 bool well_formed(const std::string& bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[at]);
@@ -24,11 +25,9 @@ bool well_formed(const std::string& bytes) {
             ++at;
             continue;
         }
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || at + length > bytes.size()) return false;
-        for (std::size_t i = 1; i < length; ++i)
-            if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0) != 0x80) return false;
-        at += length;
+        const Utf8Unit unit = first_utf8_unit(std::string_view(bytes).substr(at));
+        if (!unit.character) return false;
+        at += unit.length;
     }
     return true;
 }

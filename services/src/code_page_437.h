@@ -16,9 +16,6 @@ std::string utf8_of_code(std::uint8_t code);
 // The code that shows `character`, if code page 437 has it; a space is always code 32.
 std::optional<std::uint8_t> code_of_character(char32_t character);
 
-// Appends the UTF-8 form of a Unicode character.
-void append_utf8(std::string& out, char32_t character);
-
 // Turns code page 437 bytes into UTF-8 (for file names and the terminal).
 std::string utf8_of_text(std::string_view text);
 

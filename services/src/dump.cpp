@@ -9,6 +9,7 @@
 
 #include "code_page_437.h"
 #include "quillwork/shown_name.h"
+#include "utf8.h"
 
 namespace quillwork {
 

@@ -15,6 +15,7 @@
 #include <climits>
 
 #include "file_attributes.h"
+#include "paths.h"
 #include "quillwork/offscreen.h"
 #include "save_temporaries.h"
 #include "write_fully.h"
@@ -24,23 +25,6 @@ namespace quillwork {
 namespace {
 
 constexpr int most_link_hops = 40;  // as the system follows links
-
-std::string directory_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool is_directory(const std::string& path) {
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 mode_t default_file_mode() {
     const mode_t mask = ::umask(0);

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "paths.h"
+
 namespace quillwork {
 
 namespace {
@@ -25,18 +27,9 @@ constexpr std::string_view marker = ".quillwork-";
 constexpr std::size_t longest_stem = 100;  // of the file's name in its temporaries' names
 constexpr std::size_t suffix_length = 6;
 
-std::string directory_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // "." and the file's name (cut) and the marker: what every temporary of a save of it begins with.
 std::string name_stem(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return "." + base.substr(0, longest_stem) + std::string(marker);
+    return "." + base_of(target).substr(0, longest_stem) + std::string(marker);
 }
 
 // The start time of process `pid`, or nullopt when there is none of that number.

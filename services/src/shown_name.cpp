@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "utf8.h"
+
 namespace quillwork {
 
 namespace {
@@ -24,31 +26,6 @@ bool moves_the_text(char32_t character) {
            (character >= 0x2028 && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069);
 }
 
-// The length of the well-formed UTF-8 character at the start of `text` (the shortest form, no
-// surrogates, nothing past U+10FFFF) and the character; 0 when the first byte begins none.
-std::size_t utf8_character(std::string_view text, char32_t& character) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, least = 0x80, character = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, least = 0x800, character = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, least = 0x10000, character = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        character = (character << 6) | (byte(i) & 0x3F);
-    }
-    if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) return 0;
-    return length;
-}
-
 // What each character or byte of `name` is shown as, with the characters each piece takes.
 struct Piece {
     std::string text;
@@ -59,8 +36,7 @@ std::vector<Piece> pieces_of(std::string_view name) {
     std::vector<Piece> pieces;
     while (!name.empty()) {
         const auto lead = static_cast<unsigned char>(name.front());
-        char32_t character = 0;
-        std::size_t length = 1;
+        const Utf8Unit unit = first_utf8_unit(name);
         if (lead == '\n') {
             pieces.push_back({"\\n", 2});
         } else if (lead == '\t') {
@@ -71,15 +47,14 @@ std::vector<Piece> pieces_of(std::string_view name) {
             pieces.push_back({byte_escape(lead), 4});
         } else if (lead < 0x80) {
             pieces.push_back({std::string(1, name.front()), 1});
-        } else if ((length = utf8_character(name, character)) == 0) {
-            length = 1;
+        } else if (!unit.character) {
             pieces.push_back({byte_escape(lead), 4});
-        } else if (moves_the_text(character)) {
-            pieces.push_back({character_escape(character), 6});
+        } else if (moves_the_text(*unit.character)) {
+            pieces.push_back({character_escape(*unit.character), 6});
         } else {
-            pieces.push_back({std::string(name.substr(0, length)), 1});
+            pieces.push_back({std::string(name.substr(0, unit.length)), 1});
         }
-        name.remove_prefix(length);
+        name.remove_prefix(unit.length);
     }
     return pieces;
 }

@@ -14,6 +14,7 @@ set(sources
   machine.cpp
   numbered_file.cpp
   numbers.cpp
+  paths.cpp
   png_dump.cpp
   pointer.cpp
   program.cpp
@@ -28,6 +29,7 @@ set(sources
   sound.cpp
   text.cpp
   text_file.cpp
+  utf8.cpp
   write_fully.cpp)
 # The PNG writer is libpng's, a library of this machine: the page's canvas makes the browser's
 # PNGs (backends/web/web_png.cpp).

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "paths.h"
 #include "quillwork/program.h"
 
 namespace quillwork {
@@ -19,18 +20,6 @@ namespace quillwork {
 namespace {
 
 constexpr std::size_t buffer_size = 64 * 1024;
-
-std::string directory_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool is_directory(const std::string& path) {
-    struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // Copies the first `length` bytes of `from` into the save (the old part of a file opened for append).
 bool copy_prefix(int from, FileSave& to, off_t length) {

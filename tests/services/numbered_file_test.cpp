@@ -124,5 +124,23 @@ TEST(DrawNotice, LaysItsBarOverTheBottomLeftCornerOnly) {
     }
 }
 
+// The notice's characters through code page 437: '?' for a character the code page lacks, and
+// for each byte that is not UTF-8, drawn as a question mark is.
+TEST(DrawNotice, ShowsACharacterTheCodePageLacksAndEachByteThatIsNotUtf8AsAQuestionMark) {
+    const auto drawn = [](std::string_view text) {
+        std::vector<std::uint8_t> colours(640 * 200, 0);
+        draw_notice(colours.data(), 640, 640, text, 1, 2);
+        return colours;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xc3\xa9" "\xe2\x82\xac", "\xc3\xa9?"},  // é, and a euro sign the code page lacks
+        {"\xc0\xae", "??"},                          // an overlong '.' ('.' before)
+        {"\xa0", "?"},                               // a stray byte (read as U+00A0, code 255, before)
+        {"\xc3" "A", "?A"},                          // cut short before a letter (one '?' before, the A lost)
+        {"A\xe2\x82", "A??"},                        // cut short at the end ("A?" before)
+    };
+    for (const auto& [text, same_as] : cases) EXPECT_EQ(drawn(text), drawn(same_as)) << same_as;
+}
+
 }  // namespace
 }  // namespace quillwork

@@ -1,8 +1,8 @@
 // The typist of the key script: it presses the next key only when the program looks at an
-// empty keyboard buffer, so no key is dropped by accident. A poll that finds the buffer empty
-// runs the script up to the next key, which is pressed just after that poll; a waiting read
-// takes the next key at once. With nothing left to press the program ends (status 2). The
-// script is read a step at a time, as the typist reaches it.
+// empty keyboard buffer, so no key is dropped by accident (shared/typist.h). A poll that finds
+// the buffer empty runs the script up to the next key, which is pressed just after that poll; a
+// waiting read takes the next key at once. With nothing left to press the program ends
+// (status 2). The script is read a step at a time, as the typist reaches it.
 #include "headless_backend.h"
 
 #include <sys/stat.h>
@@ -64,7 +64,10 @@ void HeadlessBackend::press_rest_of_burst(std::deque<std::string>& buffer) {
 }
 
 void HeadlessBackend::discard_typed_keys() {
-    pressed_next_.clear();
+    if (typist_.forget_pressed_key()) {  // pressed just after the last poll: lost, the rest of its burst with it
+        burst_goes_on_ = step_->burst_goes_on;
+        step_.reset();
+    }
     while (burst_goes_on_) {
         const std::optional<ScriptStep> more = next_step();
         burst_goes_on_ = more && more->burst_goes_on;
@@ -72,10 +75,15 @@ void HeadlessBackend::discard_typed_keys() {
 }
 
 void HeadlessBackend::collect_keys(std::deque<std::string>& buffer, KeyWait wait) {
-    for (auto& key : pressed_next_) buffer.push_back(std::move(key));
-    pressed_next_.clear();
     press_rest_of_burst(buffer);
-    if (!buffer.empty()) return;
+    typist_.read(buffer, wait, [this](KeyWait how) { return run_to_next_key(how); },
+                 [this](std::deque<std::string>& keys) { press_step(keys); });
+}
+
+// The script up to its next key, which stays in step_ until it is pressed: the shots and record
+// tokens before it are carried out now, and a {wait N} takes the polls that find the buffer
+// empty, N of them or (for a read that waits) all at once.
+bool HeadlessBackend::run_to_next_key(KeyWait wait) {
     while (step_ || (step_ = next_step())) {
         ScriptStep& step = *step_;
         switch (step.kind) {
@@ -96,20 +104,19 @@ void HeadlessBackend::collect_keys(std::deque<std::string>& buffer, KeyWait wait
                     break;
                 }
                 --polls_left_;
-                return;  // this poll finds the keyboard empty
+                return false;  // this poll finds the keyboard empty
             case ScriptStep::Kind::keys:
-                burst_goes_on_ = step.burst_goes_on;
-                if (wait == KeyWait::yes) {
-                    for (auto& key : step.keys) buffer.push_back(std::move(key));
-                    press_rest_of_burst(buffer);
-                } else {
-                    pressed_next_ = std::move(step.keys);
-                }
-                step_.reset();
-                return;
+                return true;
         }
     }
     throw ScriptExhausted{};
+}
+
+void HeadlessBackend::press_step(std::deque<std::string>& buffer) {
+    burst_goes_on_ = step_->burst_goes_on;
+    for (auto& key : step_->keys) buffer.push_back(std::move(key));
+    step_.reset();
+    press_rest_of_burst(buffer);
 }
 
 std::unique_ptr<Backend> make_headless_backend(const Screen& screen, const DisplaySettings& settings) {

@@ -11,6 +11,7 @@
 #include "backend.h"
 #include "key_script.h"
 #include "shared/recording.h"
+#include "shared/typist.h"
 
 namespace quillwork {
 
@@ -35,6 +36,8 @@ public:
 
 private:
     std::optional<ScriptStep> next_step();
+    bool run_to_next_key(KeyWait wait);
+    void press_step(std::deque<std::string>& buffer);
     void press_rest_of_burst(std::deque<std::string>& buffer);
 
     std::optional<KeyScript> script_;
@@ -42,8 +45,8 @@ private:
     std::size_t next_given_ = 0;
     std::optional<ScriptStep> step_;  // the step being carried out, read from the script when reached
     long long polls_left_ = -1;       // of the {wait N} in step_; -1 before it is begun
-    std::vector<std::string> pressed_next_;  // pressed just after the poll that found the buffer empty
-    bool burst_goes_on_ = false;             // the keys pressed last are a burst's, and its next step is more of them
+    Typist typist_;
+    bool burst_goes_on_ = false;  // the keys pressed last are a burst's, and its next step is more of them
     const Screen& screen_;
     std::optional<Recording> recording_;
 };

@@ -10,6 +10,7 @@
 
 #include "code_page_437.h"
 #include "quillwork/shown_name.h"
+#include "utf8.h"
 
 namespace quillwork {
 
@@ -94,19 +95,12 @@ private:
     }
 
     std::string character_key() {
-        const auto first = static_cast<unsigned char>(text_[pos_]);
-        const int length = first < 0x80 ? 1 : (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3 : (first >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || pos_ + static_cast<std::size_t>(length) > text_.size()) error("the text is not UTF-8");
-        char32_t character = length == 1 ? first : first & (0x7F >> length);
-        for (int i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text_[pos_ + static_cast<std::size_t>(i)]);
-            if ((next & 0xC0) != 0x80) error("the text is not UTF-8");
-            character = (character << 6) | (next & 0x3F);
-        }
-        const std::string_view shown = text_.substr(pos_, static_cast<std::size_t>(length));
-        pos_ += static_cast<std::size_t>(length);
-        if (character == U'\t') error("a tab character is not a key; write {tab}");
-        const auto code = code_of_character(character);
+        const Utf8Unit unit = first_utf8_unit(text_.substr(pos_));
+        if (!unit.character) error("the text is not UTF-8");
+        const std::string_view shown = text_.substr(pos_, unit.length);
+        pos_ += unit.length;
+        if (*unit.character == U'\t') error("a tab character is not a key; write {tab}");
+        const auto code = code_of_character(*unit.character);
         if (!code) error("'" + quoted(shown) + "' is not a character of code page 437");
         return std::string(1, static_cast<char>(*code));
     }

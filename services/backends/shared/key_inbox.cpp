@@ -71,7 +71,7 @@ void KeyInbox::discard_keys() {
     std::erase_if(waiting_, [](const std::optional<std::string>& entry) { return entry.has_value(); });
     waiting_keys_ = 0;
     if (walk_ != nullptr) walk_->forget();
-    next_read_gets_key_ = false;
+    typist_.forget_pressed_key();
 }
 
 void KeyInbox::deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait) {
@@ -97,18 +97,19 @@ bool KeyInbox::one_by_one() {
         one_by_one_ = true;
     } else if (std::none_of(waiting_.begin(), waiting_.end(), [](const auto& entry) { return entry.has_value(); })) {
         one_by_one_ = false;
-        next_read_gets_key_ = false;
+        typist_.forget_pressed_key();
     }
     return one_by_one_;
 }
 
+// One key at a time: the pointer's next arrow, chosen when it is pressed, or else the oldest key
+// typed, after the screenshots asked for before it.
 void KeyInbox::deliver_one(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait) {
-    if (!buffer.empty()) return;
-    if (wait == KeyWait::no && !next_read_gets_key_) {
-        next_read_gets_key_ = true;  // pressed just after this poll: the next read finds it
-        return;
-    }
-    next_read_gets_key_ = false;
+    typist_.read(buffer, wait, [this](KeyWait) { return (walk_ != nullptr && walk_->walking()) || waiting_keys_ > 0; },
+                 [&](std::deque<std::string>& keys) { press_one(keys, screen); });
+}
+
+void KeyInbox::press_one(std::deque<std::string>& buffer, const Screen& screen) {
     if (walk_ != nullptr && walk_->walking()) {
         if (std::string arrow = walk_->next_arrow(); !arrow.empty()) {
             buffer.push_back(std::move(arrow));

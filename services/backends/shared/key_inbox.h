@@ -10,6 +10,7 @@
 
 #include "backend.h"
 #include "notice.h"
+#include "typist.h"
 
 namespace quillwork {
 
@@ -53,11 +54,11 @@ public:
     // Moves waiting keys into the machine's buffer, oldest first, up to the first screenshot,
     // which is taken when the buffer is empty. While the pointer walks, and until the keys
     // pressed meanwhile are taken, they come one by one as the scripted machine's typist
-    // presses them: each just after a poll that found the buffer empty, so that the next read
-    // finds it and no step of the program drops one. After a close, a poll that finds nothing gets
-    // the quit key for half a second from the first poll or picture after the close; a wait, a
-    // program without a quit key, or one that keeps running past that, ends with WindowClosed
-    // (thrown once).
+    // presses them (Typist): each just after a poll that found the buffer empty, so that the
+    // next read finds it and no step of the program drops one. After a close, a poll that finds
+    // nothing gets the quit key for half a second from the first poll or picture after the
+    // close; a wait, a program without a quit key, or one that keeps running past that, ends
+    // with WindowClosed (thrown once).
     void deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
     // Takes the screenshots that wait for no key (the program stands still, paused).
     void take_due_screenshots(const Screen& screen);
@@ -72,6 +73,7 @@ private:
     void take_screenshot(const Screen& screen);
     void deliver_all(std::deque<std::string>& buffer, const Screen& screen);
     void deliver_one(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
+    void press_one(std::deque<std::string>& buffer, const Screen& screen);
     bool one_by_one();
     [[noreturn]] void end_now();
     // The program's unsaved work is kept, once, as the close ends the program.
@@ -95,7 +97,7 @@ private:
     Recording* recording_ = nullptr;
     PointerWalk* walk_ = nullptr;
     bool one_by_one_ = false;  // the pointer walked: keys come one by one until none waits
-    bool next_read_gets_key_ = false;  // a poll found the buffer empty: the next read gets a key
+    Typist typist_;            // how they come one by one
 };
 
 }  // namespace quillwork

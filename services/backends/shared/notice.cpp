@@ -1,5 +1,6 @@
 // Notices over the picture: a bar two pixels taller than a text row along the picture's bottom
-// edge, as wide as its text; characters the code page lacks show as '?'.
+// edge, as wide as its text; characters the code page lacks, and bytes that are not UTF-8, show
+// as '?'.
 #include "notice.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "code_page_437.h"
 #include "glyphs.h"
 #include "screen_state.h"
+#include "utf8.h"
 
 namespace quillwork {
 
@@ -19,17 +21,13 @@ using namespace std::chrono_literals;
 constexpr auto shown_for = 3s;
 constexpr int margin = 2;  // pixels of paper around the text
 
-// The code page 437 codes of UTF-8 text, '?' for what the code page lacks.
+// The code page 437 codes of UTF-8 text.
 std::vector<std::uint8_t> codes_of(std::string_view utf8) {
     std::vector<std::uint8_t> codes;
     for (std::size_t at = 0; at < utf8.size();) {
-        const auto first = static_cast<unsigned char>(utf8[at]);
-        const int length = first < 0x80 ? 1 : (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3 : (first >> 3) == 0x1E ? 4 : 1;
-        char32_t character = length == 1 ? first : first & (0x7F >> length);
-        for (int i = 1; i < length && at + static_cast<std::size_t>(i) < utf8.size(); ++i)
-            character = (character << 6) | (static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(i)]) & 0x3F);
-        at += static_cast<std::size_t>(length);
-        codes.push_back(code_of_character(character).value_or('?'));
+        const Utf8Unit unit = first_utf8_unit(utf8.substr(at));
+        codes.push_back(unit.character ? code_of_character(*unit.character).value_or('?') : '?');
+        at += unit.length;
     }
     return codes;
 }

@@ -14,6 +14,7 @@
 #include "glyphs.h"
 #include "palette.h"
 #include "terminal_painter.h"
+#include "utf8.h"
 
 namespace quillwork {
 

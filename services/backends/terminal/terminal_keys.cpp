@@ -10,6 +10,7 @@
 
 #include "code_page_437.h"
 #include "quillwork/keyboard.h"
+#include "utf8.h"
 
 namespace quillwork {
 
@@ -145,20 +146,13 @@ Decoded decode_escape(std::string_view bytes) {
     return {};
 }
 
-// A UTF-8 character that starts at bytes[0] (a byte of 0x80 or above).
+// A UTF-8 character that starts at bytes[0] (a byte of 0x80 or above); a byte that is not
+// UTF-8 is dropped alone.
 Decoded decode_character(std::string_view bytes) {
-    const auto first = static_cast<unsigned char>(bytes[0]);
-    const std::size_t length = (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3 : (first >> 3) == 0x1E ? 4 : 0;
-    if (length == 0) return {1, {}};  // not the start of a character
-    if (bytes.size() < length) return {};
-    char32_t character = first & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80) return {i, {}};
-        character = (character << 6) | (next & 0x3F);
-    }
-    const auto code = code_of_character(character);
-    return {length, code && *code >= 32 ? std::string(1, static_cast<char>(*code)) : std::string()};
+    const Utf8Unit unit = first_utf8_unit(bytes);
+    if (unit.cut_short) return {};  // the rest of the character is still to come
+    const auto code = unit.character ? code_of_character(*unit.character) : std::nullopt;
+    return {unit.length, code && *code >= 32 ? std::string(1, static_cast<char>(*code)) : std::string()};
 }
 
 Decoded decode(std::string_view bytes) {

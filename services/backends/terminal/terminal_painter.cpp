@@ -4,6 +4,7 @@
 #include "terminal_painter.h"
 
 #include "code_page_437.h"
+#include "utf8.h"
 
 namespace quillwork {
 

@@ -8,6 +8,7 @@
 
 #include "code_page_437.h"
 #include "quillwork/keyboard.h"
+#include "utf8.h"
 
 namespace quillwork {
 
@@ -16,16 +17,9 @@ namespace {
 // The one character of `text`, if it is exactly one UTF-8 character.
 std::optional<char32_t> single_character(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    const auto first = static_cast<unsigned char>(text[0]);
-    const std::size_t length = first < 0x80 ? 1 : (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3 : (first >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || text.size() != length) return std::nullopt;
-    char32_t character = length == 1 ? first : first & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next >> 6) != 0x2) return std::nullopt;
-        character = (character << 6) | (next & 0x3F);
-    }
-    return character;
+    const Utf8Unit unit = first_utf8_unit(text);
+    if (unit.length != text.size()) return std::nullopt;
+    return unit.character;
 }
 
 int scan_code_for(std::string_view name) {

@@ -11,52 +11,42 @@ namespace quillwork {
 void WebTypist::type(std::string key) { typed_.push_back(std::move(key)); }
 
 bool WebTypist::deliver(std::deque<std::string>& buffer, KeyWait wait) {
-    if (pressed_) {
-        write_down(*pressed_, empty_polls_ - 1);
-        buffer.push_back(std::move(*pressed_));
-        pressed_.reset();
-        return true;
+    typist_.read(buffer, wait, [this](KeyWait how) { return key_ready(how); },
+                 [this](std::deque<std::string>& keys) { press_key(keys); });
+    return wait == KeyWait::no || !buffer.empty();
+}
+
+// Every poll that finds the buffer empty is counted. While the pointer walks its arrow comes
+// next, before the keys typed meanwhile.
+bool WebTypist::key_ready(KeyWait wait) {
+    after_poll_ = wait == KeyWait::no;
+    if (after_poll_) ++empty_polls_;
+    arrow_next_ = walking();
+    return arrow_next_ || !typed_.empty();
+}
+
+// The poll a key is pressed just after is the one its token stands for in the script, not a
+// {wait}. An arrow is chosen now, once the step before it is done; if the walk ended
+// meanwhile, nothing is pressed.
+void WebTypist::press_key(std::deque<std::string>& buffer) {
+    std::string key;
+    if (arrow_next_) {
+        if (walking()) key = walk_->next_arrow();
+        if (key.empty()) return;
+    } else {
+        key = std::move(typed_.front());
+        typed_.pop_front();
     }
-    if (next_read_gets_arrow_) {  // chosen now, once the step before it is done
-        next_read_gets_arrow_ = false;
-        if (std::string arrow = walking() ? walk_->next_arrow() : std::string(); !arrow.empty()) {
-            write_down(arrow, empty_polls_ - 1);
-            buffer.push_back(std::move(arrow));
-            return true;
-        }
-    }
-    if (!buffer.empty()) return true;
-    if (wait == KeyWait::no) {
-        ++empty_polls_;
-        if (walking()) {
-            next_read_gets_arrow_ = true;
-        } else if (!typed_.empty()) {
-            pressed_ = std::move(typed_.front());
-            typed_.pop_front();
-        }
-        return true;
-    }
-    if (walking()) {
-        if (std::string arrow = walk_->next_arrow(); !arrow.empty()) {
-            write_down(arrow, empty_polls_);
-            buffer.push_back(std::move(arrow));
-            return true;
-        }
-    }
-    if (typed_.empty()) return false;
-    write_down(typed_.front(), empty_polls_);
-    buffer.push_back(std::move(typed_.front()));
-    typed_.pop_front();
-    return true;
+    write_down(key, after_poll_ ? empty_polls_ - 1 : empty_polls_);
+    buffer.push_back(std::move(key));
 }
 
 void WebTypist::discard_typed() {
+    // A typed key pressed already is written down: the scripted machine drops it too. An arrow
+    // is chosen only when it is pressed: none was.
+    if (typist_.forget_pressed_key() && !arrow_next_) write_down(typed_.front(), empty_polls_ - 1);
     typed_.clear();
-    next_read_gets_arrow_ = false;  // chosen only when found: never pressed
     if (walk_ != nullptr) walk_->forget();
-    if (!pressed_) return;
-    write_down(*pressed_, empty_polls_ - 1);  // pressed already: the scripted machine drops it too
-    pressed_.reset();
 }
 
 void WebTypist::write_down(const std::string& key, std::int64_t empty_polls) {

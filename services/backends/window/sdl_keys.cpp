@@ -4,6 +4,7 @@
 
 #include "code_page_437.h"
 #include "quillwork/keyboard.h"
+#include "utf8.h"
 
 namespace quillwork {
 
@@ -86,18 +87,10 @@ std::string pc_key_for_press(const SDL_Keysym& key) {
 std::vector<std::string> pc_keys_for_text(std::string_view utf8) {
     std::vector<std::string> keys;
     for (std::size_t at = 0; at < utf8.size();) {
-        const auto first = static_cast<unsigned char>(utf8[at]);
-        const int length = first < 0x80 ? 1 : (first >> 5) == 0x6 ? 2 : (first >> 4) == 0xE ? 3 : (first >> 3) == 0x1E ? 4 : 0;
-        if (length == 0) {  // not the first byte of a character
-            ++at;
-            continue;
-        }
-        char32_t character = length == 1 ? first : first & (0x7F >> length);
-        for (int i = 1; i < length && at + static_cast<std::size_t>(i) < utf8.size(); ++i)
-            character = (character << 6) | (static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(i)]) & 0x3F);
-        at += static_cast<std::size_t>(length);
-        if (character < 32 || character == 127) continue;
-        if (const auto code = code_of_character(character)) keys.emplace_back(1, static_cast<char>(*code));
+        const Utf8Unit unit = first_utf8_unit(utf8.substr(at));
+        at += unit.length;
+        if (!unit.character || *unit.character < 32 || *unit.character == 127) continue;  // not UTF-8, or a control
+        if (const auto code = code_of_character(*unit.character)) keys.emplace_back(1, static_cast<char>(*code));
     }
     return keys;
 }

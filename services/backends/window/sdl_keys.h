@@ -22,7 +22,8 @@ std::string pc_key_for_press(const SDL_Keysym& key);
 PressedKey display_press_for(const SDL_Keysym& key);
 
 // The key texts of typed text (UTF-8, as SDL's text input gives it, Shift and Caps Lock
-// applied): one code page 437 byte a character; characters the code page lacks are dropped.
+// applied): one code page 437 byte a character; characters the code page lacks, controls and
+// bytes that are not UTF-8 are dropped.
 std::vector<std::string> pc_keys_for_text(std::string_view utf8);
 
 }  // namespace quillwork

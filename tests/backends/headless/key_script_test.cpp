@@ -83,6 +83,8 @@ TEST(KeyScript, MalformedScriptsAreErrorsThatNameTheProblem) {
         {"\u4e2d", "not a character of code page 437"},
         {"\xff", "not UTF-8"},
         {"\xc3", "not UTF-8"},
+        {"\xc0\xae", "not UTF-8"},      // an overlong '.'
+        {"\xed\xa0\x80", "not UTF-8"},  // a surrogate
     };
     for (const auto& c : cases) {
         try {

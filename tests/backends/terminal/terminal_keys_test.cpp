@@ -71,6 +71,8 @@ const std::vector<Case>& cases() {
         {"UTF-8 through code page 437", "\xc3\xa9\xc3\x84\xe2\x96\x91", {"\x82", "\x8e", "\xb0"}},
         {"a character the code page lacks is dropped", "\xe2\x82\xac" "a", {"a"}},
         {"a stray continuation byte is dropped", "\x80" "a", {"a"}},
+        {"an overlong form is no character: C0 AE is no '.'", "\xc0\xae" "a", {"a"}},
+        {"a character cut short by the next key is dropped at once", "\xe2" "a", {"a"}},
     };
     return table;
 }

@@ -57,6 +57,7 @@ TEST(WebKeys, KeysGiveThePcCodesOfTheWindow) {
         {"a character the code page lacks", pressed("\xe2\x82\xac"), ""},
         {"a character beyond the Basic Multilingual Plane", pressed("\xf0\x9f\x98\x80"), ""},
         {"a broken UTF-8 sequence", pressed("\xc3"), ""},
+        {"an overlong form is no character", pressed("\xc0\xae"), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(pc_key_for_keydown(c.key), c.expected) << c.what;
 }

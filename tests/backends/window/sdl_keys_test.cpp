@@ -81,6 +81,8 @@ TEST(SdlKeys, TypedTextBecomesCodePage437Keys) {
     EXPECT_EQ(pc_keys_for_text("ß½"), (std::vector<std::string>{"\xe1", "\xab"}));
     EXPECT_EQ(pc_keys_for_text("€x"), (std::vector<std::string>{"x"})) << "the code page has no euro sign";
     EXPECT_EQ(pc_keys_for_text("\x80y"), (std::vector<std::string>{"y"})) << "a stray byte is dropped";
+    EXPECT_EQ(pc_keys_for_text("\xc3y"), (std::vector<std::string>{"y"})) << "a character cut short is dropped, not what follows";
+    EXPECT_EQ(pc_keys_for_text("\xc0\xaey"), (std::vector<std::string>{"y"})) << "an overlong form is no character";
 }
 
 }  // namespace
