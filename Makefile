@@ -27,8 +27,8 @@ run: build
 # AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run: all but the
 # package's and the browser's tests, which need the plain build. Each pass ends with its counts;
 # the second runs even when the first failed, and make test fails when either did. The tests'
-# environment (their own temporary folder and home in the build folder, the sanitizers'
-# settings) is set in CMake (tests/CMakeLists.txt), so ctest by hand runs them the same way.
+# environment (a temporary folder and home of the test run's own, the sanitizers' settings) is
+# set in CMake (tests/CMakeLists.txt), so ctest by hand runs them the same way.
 # Another make test may run beside this one with other build folders (BUILD, SANITIZE_BUILD,
 # WEB_BUILD), as tools/load-check does.
 test:
