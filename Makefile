@@ -103,5 +103,6 @@ screenshots: build
 readme: build
 	tools/make-readme-tables $(BUILD)
 
+# The build folders, and those of the suites tools/load-check runs beside its command.
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) build-beside-*
