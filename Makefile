@@ -3,9 +3,6 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 MAIN_PROGRAM ?= tilepad
-ASAN_OPTIONS = abort_on_error=0:detect_leaks=1:strict_string_checks=1
-LSAN_OPTIONS = suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
-UBSAN_OPTIONS = halt_on_error=1:print_stacktrace=1
 
 WEB_BUILD ?= build-web
 FUZZ_BUILD ?= build-fuzz
@@ -28,19 +25,28 @@ run: build
 
 # Every test in the normal build (the site built first for the browser's), then again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run: all but the
-# package's and the browser's tests, which need the plain build. Each pass ends with its counts.
+# package's and the browser's tests, which need the plain build. Each pass ends with its counts;
+# the second runs even when the first failed, and make test fails when either did. The tests'
+# environment (a temporary folder and home of the test run's own, the sanitizers' settings) is
+# set in CMake (tests/CMakeLists.txt), so ctest by hand runs them the same way.
+# Another make test may run beside this one with other build folders (BUILD, SANITIZE_BUILD,
+# WEB_BUILD), as tools/load-check does.
 test:
 	tools/install-deps test
-	$(CONFIGURE) -DQUILLWORK_TESTS=ON
+	$(CONFIGURE) -DQUILLWORK_TESTS=ON -DQUILLWORK_WEB_SITE=$(abspath $(WEB_BUILD))/site
 	cmake --build $(BUILD)
 	$(MAKE) --no-print-directory web
-	tools/run-tests "plain build" $(BUILD) -j $$(nproc)
-	@echo
-	@echo "== sanitizers: building again under AddressSanitizer and UndefinedBehaviorSanitizer in $(SANITIZE_BUILD)/, then every test"
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUILLWORK_SANITIZE=ON -DQUILLWORK_TESTS=ON -DQUILLWORK_BENCH=OFF
-	cmake --build $(SANITIZE_BUILD)
-	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=$(LSAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
-	  tools/run-tests sanitizers $(SANITIZE_BUILD) -j $$(nproc)
+	@failed=""; \
+	tools/run-tests "plain build" $(BUILD) -j $$(nproc) || failed="the plain build's"; \
+	echo; \
+	echo "== sanitizers: building again under AddressSanitizer and UndefinedBehaviorSanitizer in $(SANITIZE_BUILD)/, then every test"; \
+	if cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DQUILLWORK_SANITIZE=ON -DQUILLWORK_TESTS=ON -DQUILLWORK_BENCH=OFF && \
+	   cmake --build $(SANITIZE_BUILD); then \
+	  tools/run-tests sanitizers $(SANITIZE_BUILD) -j $$(nproc) || failed="$${failed:+$$failed and }the sanitizers'"; \
+	else \
+	  echo "sanitizers: not built"; failed="$${failed:+$$failed and }the sanitizers'"; \
+	fi; \
+	if [ -n "$$failed" ]; then echo; echo "make test: $$failed tests failed"; exit 1; fi
 
 # The site of the six programs for a web browser, static files in WEB_BUILD/site (docs/web.md),
 # built with Debian's emscripten; the browser tests of make test drive it.
@@ -97,5 +103,6 @@ screenshots: build
 readme: build
 	tools/make-readme-tables $(BUILD)
 
+# The build folders, and those of the suites tools/load-check runs beside its command.
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) build-beside-*

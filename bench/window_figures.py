@@ -175,15 +175,17 @@ def main():
         idle_share = (cpu_seconds(idle.child.pid) - before) / (time.monotonic() - started)
         idle.end_by("close")
 
-        stats = os.path.join(tempfile.mkdtemp(), "stats.txt")
-        busy = Run(args, desktop, "whirl640", settings={"QUILLWORK_STATS": stats})
-        desktop.key(busy.window, "x")
-        time.sleep(1)
-        before, started = cpu_seconds(busy.child.pid), time.monotonic()
-        time.sleep(5)
-        busy_share = (cpu_seconds(busy.child.pid) - before) / (time.monotonic() - started)
-        busy.end_by("close")
-        figures = dict(line.split() for line in open(stats))
+        with tempfile.TemporaryDirectory() as stats_folder:
+            stats = os.path.join(stats_folder, "stats.txt")
+            busy = Run(args, desktop, "whirl640", settings={"QUILLWORK_STATS": stats})
+            desktop.key(busy.window, "x")
+            time.sleep(1)
+            before, started = cpu_seconds(busy.child.pid), time.monotonic()
+            time.sleep(5)
+            busy_share = (cpu_seconds(busy.child.pid) - before) / (time.monotonic() - started)
+            busy.end_by("close")
+            with open(stats) as lines:
+                figures = dict(line.split() for line in lines)
     finally:
         desktop.end()
         for loop in loops:

@@ -1,6 +1,7 @@
 // tmux run from the tests: its own socket in the test's directory and no configuration file,
-// so nothing of the user's tmux setup takes part. The server is started without the test run's
-// QUILLWORK_* settings, so the pane's shell and the programs it starts never see them.
+// so nothing of the user's tmux setup takes part, and no history file for the shells on its
+// panes, which would write one into the home as they end. The server is started without the
+// test run's QUILLWORK_* settings, so the pane's shell and the programs it starts never see them.
 #include "tmux_pane.h"
 #include "processes.h"
 
@@ -15,7 +16,7 @@ bool TmuxPane::available() { return std::system("command -v tmux >/dev/null 2>&1
 TmuxPane::TmuxPane(const std::string& command, int columns, int rows, const std::filesystem::path& directory)
     : socket_((directory / "tmux.socket").string()) {
     int status = 0;
-    const std::string start = without_quillwork_settings() + "LC_ALL=C.UTF-8 tmux -u -S " + shell_quoted(socket_) +
+    const std::string start = without_quillwork_settings() + "LC_ALL=C.UTF-8 HISTFILE= tmux -u -S " + shell_quoted(socket_) +
                               " -f /dev/null new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
                               " -c " + shell_quoted(directory.string()) + " " + shell_quoted(command) + " 2>&1";
     const std::string output = command_output(start, &status);

@@ -174,6 +174,15 @@ void VirtualDesktop::end_server() {
     connection_ = nullptr;
     if (server_ > 0) {
         ::kill(server_, SIGKILL);
+        // A killed server leaves its socket and lock file behind; they are removed while it is
+        // not yet reaped, since until then its lock holds and no other server takes the number.
+        siginfo_t ended{};
+        ::waitid(P_PID, static_cast<id_t>(server_), &ended, WEXITED | WNOWAIT);
+        if (!display_.empty()) {
+            const std::string number = display_.substr(1);
+            ::unlink(("/tmp/.X11-unix/X" + number).c_str());
+            ::unlink(("/tmp/.X" + number + "-lock").c_str());
+        }
         int ignored = 0;
         ::waitpid(server_, &ignored, 0);
         server_ = -1;

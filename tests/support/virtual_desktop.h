@@ -1,6 +1,8 @@
 // A desktop without a screen for the window's end-to-end tests: an Xvfb server of the test's
 // own on a free display, a connection to it to find, measure, photograph and close windows,
-// xdotool to type into them, and openbox as its window manager when a test asks for one.
+// xdotool to type into them, and openbox as its window manager when a test asks for one. The
+// session has a home of its own (session_home.h) for the server and every program started
+// while it exists.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "session_home.h"
 
 struct _XDisplay;
 
@@ -61,6 +65,7 @@ public:
     const std::string& last_error() const { return last_error_; }
 
 private:
+    SessionHome home_;  // first made, last removed: after the server and the window manager end
     pid_t server_ = -1;
     pid_t window_manager_ = -1;
     std::string display_;

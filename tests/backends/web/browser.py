@@ -1,6 +1,6 @@
 """Headless Chromium on the built site, for the browser tests: a web server on 127.0.0.1 (a free
-port), a fresh browser profile, a program page and its state (canvas, key script, tones),
-key presses from key script tokens, downloads and the browser's CPU time."""
+port), a fresh browser profile and home, a program page and its state (canvas, key script,
+tones), key presses from key script tokens, downloads and the browser's CPU time."""
 import base64
 import functools
 import http.server
@@ -50,12 +50,20 @@ class Site:
 
 
 class Browser:
-    """One headless Chromium with a fresh profile and a folder for its downloads."""
+    """One headless Chromium in a folder of its own, removed when it quits: its profile, a folder
+    for its downloads, and a home and a runtime folder for what Chromium and the libraries it
+    loads keep beside the profile (crash reports, the sound server's and settings' files)."""
 
     def __init__(self, site):
         self.site = site
-        self.profile = tempfile.mkdtemp(prefix="quillwork-chromium-")
-        self.downloads = tempfile.mkdtemp(prefix="quillwork-downloads-")
+        self.folder = tempfile.mkdtemp(prefix="quillwork-chromium-")
+        self.profile, self.downloads, home, runtime = (os.path.join(self.folder, name)
+                                                       for name in ("profile", "downloads", "home", "runtime"))
+        for folder in (self.profile, self.downloads, home, runtime):
+            os.mkdir(folder, 0o700)
+        environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                           XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                           XDG_STATE_HOME=os.path.join(home, ".local", "state"), XDG_RUNTIME_DIR=runtime)
         options = Options()
         options.binary_location = CHROMIUM
         for argument in ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
@@ -64,14 +72,17 @@ class Browser:
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.service = Service(CHROMEDRIVER)
-        self.driver = webdriver.Chrome(service=self.service, options=options)
+        self.service = Service(CHROMEDRIVER, env=environment)
+        try:
+            self.driver = webdriver.Chrome(service=self.service, options=options)
+        except BaseException:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            raise
         self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": self.downloads})
 
     def quit(self):
         self.driver.quit()
-        shutil.rmtree(self.profile, ignore_errors=True)
-        shutil.rmtree(self.downloads, ignore_errors=True)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def open(self, page, query=""):
         self.driver.get(self.site.url + page + query)

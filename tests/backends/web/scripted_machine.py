@@ -72,31 +72,34 @@ def differences(shown, expected):
 
 
 class Run:
-    """One run of a native program in the scripted machine."""
+    """One run of a native program in the scripted machine, with the files its directory held."""
 
-    def __init__(self, status, screen, tones, directory, stderr):
-        self.status, self.screen, self.tones, self.directory, self.stderr = status, screen, tones, directory, stderr
+    def __init__(self, status, screen, tones, files, stderr):
+        self.status, self.screen, self.tones, self.files, self.stderr = status, screen, tones, files, stderr
 
     def file(self, name):
-        with open(os.path.join(self.directory, name), "rb") as saved:
-            return saved.read()
+        return self.files[name]
 
 
 def run(program_dir, program, script, files=None):
-    """Runs `program` with `script` in a fresh directory holding `files` ({name: bytes})."""
-    directory = tempfile.mkdtemp(prefix="quillwork-web-")
-    for name, data in (files or {}).items():
-        with open(os.path.join(directory, name), "wb") as out:
-            out.write(data)
-    with open(os.path.join(directory, "keys.txt"), "w", encoding="utf-8") as out:
-        out.write(script)
-    env = {k: v for k, v in os.environ.items() if not k.startswith("QUILLWORK_")}
-    env.update(QUILLWORK_DISPLAY="headless", QUILLWORK_KEYS="keys.txt", QUILLWORK_SCREEN="final.png",
-               QUILLWORK_TONES="tones.txt")
-    done = subprocess.run([os.path.join(program_dir, program)], cwd=directory, env=env, stdin=subprocess.DEVNULL,
-                          capture_output=True, timeout=60)
-    with open(os.path.join(directory, "final.png"), "rb") as dump:
-        screen = read_png(dump.read())
-    with open(os.path.join(directory, "tones.txt"), encoding="ascii") as log:
-        tones = [tuple(int(n) for n in line.split()) for line in log if line.strip()]
-    return Run(done.returncode, screen, tones, directory, done.stderr.decode(errors="replace"))
+    """Runs `program` with `script` in a fresh directory holding `files` ({name: bytes}); the
+    directory is gone afterwards, its files kept in the Run."""
+    with tempfile.TemporaryDirectory(prefix="quillwork-web-") as directory:
+        for name, data in (files or {}).items():
+            with open(os.path.join(directory, name), "wb") as out:
+                out.write(data)
+        with open(os.path.join(directory, "keys.txt"), "w", encoding="utf-8") as out:
+            out.write(script)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("QUILLWORK_")}
+        env.update(QUILLWORK_DISPLAY="headless", QUILLWORK_KEYS="keys.txt", QUILLWORK_SCREEN="final.png",
+                   QUILLWORK_TONES="tones.txt")
+        done = subprocess.run([os.path.join(program_dir, program)], cwd=directory, env=env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=60)
+        kept = {}
+        for name in os.listdir(directory):
+            if os.path.isfile(os.path.join(directory, name)):
+                with open(os.path.join(directory, name), "rb") as saved:
+                    kept[name] = saved.read()
+    screen = read_png(kept["final.png"])
+    tones = [tuple(int(n) for n in line.split()) for line in kept["tones.txt"].decode("ascii").splitlines() if line.strip()]
+    return Run(done.returncode, screen, tones, kept, done.stderr.decode(errors="replace"))

@@ -43,8 +43,7 @@ def with_cursor(screen, row, column, mode):
 
 def cursor_of(run_result):
     """The text cursor (row, column) and mode from the run's {shot cursor.txt}."""
-    with open(os.path.join(run_result.directory, "cursor.txt"), encoding="utf-8") as dump:
-        lines = dump.read().split("\n")
+    lines = run_result.file("cursor.txt").decode("utf-8").split("\n")
     mode = int(lines[0].split()[1])
     row, column = (int(n) for n in lines[2].split()[1:3])
     return row, column, mode
