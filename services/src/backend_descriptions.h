@@ -56,6 +56,14 @@ inline constexpr BackendDescription backend_descriptions[] = {
      .one_line = "everything on this terminal, the graphics screens in sixel, kitty graphics or character cells"},
     {.name = "web", .build = Build::browser, .one_line = "the canvas of this page"},
 };
+// The README and the manual pages are the native build's: each back-end of it has its words there.
+static_assert(
+    [] {
+        for (const BackendDescription& backend : backend_descriptions)
+            if (backend.build == Build::native && backend.meaning.empty()) return false;
+        return true;
+    }(),
+    "each back-end of the native build says what it shows in the README and the manual pages (.meaning)");
 
 // A set of back-ends (the ones a setting is used by): a bit each, in the table's order.
 using BackendSet = unsigned;
