@@ -36,7 +36,7 @@ TEST_F(WindowPointer, AClickAndADragOnTheDrawingDrawAsTheArrowKeysWould) {
                                              "mouseup 1 " + to_pixel(inside(100), inside(40)) +
                                              to_pixel(600, 170) + "click 1 key q"))
         << desktop.last_error();
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
 
     const auto reference = run_headless("tilepad",
                                         "{right}{right}{right}{right}{right}{down}{down}{down}{down}"
