@@ -221,15 +221,20 @@ void VirtualDesktop::ask_to_close(unsigned long window) {
     XFlush(connection_);
 }
 
+// X gives no picture of a window that reaches past the screen's edge (a window manager's frame
+// may push it a pixel over): the part on the screen is taken.
 VirtualDesktop::Picture VirtualDesktop::photograph(unsigned long window) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(connection_, window, &attributes);
     Picture picture;
-    XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    const Geometry place = geometry(window);
+    const Screen* screen = DefaultScreenOfDisplay(connection_);
+    const int width = std::min(place.width, WidthOfScreen(screen) - place.x);
+    const int height = std::min(place.height, HeightOfScreen(screen) - place.y);
+    if (width <= 0 || height <= 0) return picture;
+    XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                              ZPixmap);
     if (image == nullptr) return picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
+    picture.width = width;
+    picture.height = height;
     picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));

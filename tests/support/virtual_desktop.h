@@ -53,6 +53,7 @@ public:
         std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
         std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     };
+    // The window's pixels, of the part of it on the screen.
     Picture photograph(unsigned long window);
 
     // Runs xdotool on this desktop (focus the window first, then the given command, say
