@@ -108,7 +108,7 @@ VirtualDesktop::VirtualDesktop(int width, int height) {
     ::close(ready[1]);
     std::string number;
     pollfd answer{ready[0], POLLIN, 0};
-    while (::poll(&answer, 1, 10000) > 0) {
+    while (::poll(&answer, 1, static_cast<int>(std::chrono::milliseconds(patience).count())) > 0) {
         char c = 0;
         if (::read(ready[0], &c, 1) != 1 || c == '\n') break;
         number += c;
@@ -182,14 +182,13 @@ void VirtualDesktop::end_server() {
 
 std::optional<unsigned long> VirtualDesktop::wait_for_window(const std::string& title) {
     // A window of that title that is shown: one still being made (or made and replaced as the
-    // program sets up its renderer) may be gone before the test types into it. A minute: a
-    // loaded machine may take long to start a program, and the wait ends as soon as it shows.
+    // program sets up its renderer) may be gone before the test types into it.
     std::optional<unsigned long> window;
     eventually([&] {
         window = find_window(title);
         XWindowAttributes attributes{};
         return window && XGetWindowAttributes(connection_, *window, &attributes) && attributes.map_state == IsViewable;
-    }, std::chrono::seconds(60));
+    });
     return window;
 }
 
@@ -248,11 +247,11 @@ bool VirtualDesktop::xdotool(unsigned long window, const std::string& command) {
     const std::string prefix = "DISPLAY=" + display_ + " xdotool ";
     const std::string focus = prefix + "windowfocus --sync " + std::to_string(window) + " 2>&1";
     int status = 1;
-    for (int attempt = 0; attempt < 50 && status != 0; ++attempt) {
-        last_error_ = command_output(focus, &status);
-        if (status != 0) ::usleep(100000);
-    }
-    if (status != 0) return false;
+    if (!eventually([&] {
+            last_error_ = command_output(focus, &status);
+            return status == 0;
+        }))
+        return false;
     last_error_ = command_output(prefix + command + " 2>&1", &status);
     return status == 0;
 }

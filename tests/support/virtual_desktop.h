@@ -33,7 +33,7 @@ public:
     // Ends the X server at once, as a dropped connection would end it for its programs.
     void end_server();
 
-    // The top-level window titled `title`, once it is shown (nullopt after 10 s); a window
+    // The top-level window titled `title`, once it is shown (nullopt if it never is); a window
     // manager's frame around it is looked through.
     std::optional<unsigned long> wait_for_window(const std::string& title);
     // The shown top-level window titled `title`, if there is one now.
