@@ -190,8 +190,16 @@ class SiteTest(web_test.SiteCase):
         native = self.native("tileview", "nosuch{enter}")
         self.assertEqual(native.status, 1)
         self.assert_canvas_becomes(native.screen, what="the error report")
-        # Keys typed in the report's first half second are thrown away: press until one counts.
-        self.browser.wait_until(lambda: self.browser.type(["{space}"]) and self.browser.ended(), "a key to end the report")
+        # Keys typed in the report's first half second are thrown away: press until one counts,
+        # each on the canvas, since the page's Run again takes the focus at the end (a space
+        # there would start the program anew).
+        canvas = self.browser.driver.find_element(browser.By.ID, "screen")
+
+        def pressed_to_the_end():
+            canvas.send_keys(" ")
+            return self.browser.ended()
+
+        self.browser.wait_until(pressed_to_the_end, "a key to end the report")
         self.assertEqual(tokens(self.browser.key_script()), tokens("nosuch{enter}{space}"))
         self.assertEqual(differences(self.browser.canvas(), native.screen), "")
         self.assertIn("Error 53 occurred in tileview", self.browser.driver.find_element(browser.By.ID, "messages").text)

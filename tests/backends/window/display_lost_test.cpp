@@ -11,8 +11,6 @@
 namespace quillwork::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 // Each key moves the cursor box, most of them stamping a tile as it goes.
 const char* const drawing_keys[] = {"Right", "Right", "Down", "plus", "Down", "Left", "Tab", "Up"};
 const std::string same_drawing_script = "{right}{right}{down}+{down}{left}{tab}{up}";
@@ -44,9 +42,10 @@ void expect_loads_back_into(const std::string& rescued, const Reference& referen
 
 class DisplayLost : public WindowTest {
 protected:
-    // Types `key` and then F12, and waits for the screenshot. Each step takes one waiting key
-    // (a key typed ahead of it is dropped), and a screenshot is taken at the first keyboard read
-    // that finds every earlier key taken: the step's own, so the next key meets the editor's loop.
+    // Types `key` and then F12, and waits for the screenshot. A step takes one waiting key (a
+    // key typed ahead of it is dropped), and a screenshot is taken at the first keyboard read
+    // that finds every earlier key taken, a step's own for a step: the next key, typed once that
+    // read is past, meets the editor's loop.
     void draw(const std::string& key) {
         ASSERT_TRUE(desktop.xdotool(*window, "key " + key + " F12")) << desktop.last_error();
         wait_for_screenshot();

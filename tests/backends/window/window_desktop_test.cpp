@@ -15,8 +15,6 @@
 namespace quillwork::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 class WindowDesktop : public WindowTest {
 protected:
     void SetUp() override {

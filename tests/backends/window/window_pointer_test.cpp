@@ -9,8 +9,6 @@
 namespace quillwork::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 class WindowPointer : public WindowTest {
 protected:
     // "mousemove" to the middle of screen pixel (x, y), where the 4:3 picture fills the window.

@@ -9,8 +9,6 @@
 namespace quillwork::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 const std::string probe = QUILLWORK_BACKENDS_PROBE;
 
 class WindowScreenshots : public WindowTest {};

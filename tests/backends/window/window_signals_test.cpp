@@ -12,8 +12,6 @@
 namespace quillwork::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 const std::string probe = QUILLWORK_BACKENDS_PROBE;
 
 class WindowSignals : public WindowTest, public ::testing::WithParamInterface<int> {};

@@ -15,8 +15,6 @@ namespace quillwork::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
 class SpecialFile : public ::testing::Test {
 protected:
     SpecialFile() {
