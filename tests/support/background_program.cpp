@@ -10,7 +10,6 @@ Launch launch_in(const std::string& executable, const Environment& environment, 
     launch.executable = executable;
     launch.environment = environment;
     launch.directory = directory;
-    launch.time_limit = std::chrono::seconds(60);
     return launch;
 }
 

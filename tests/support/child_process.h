@@ -51,6 +51,11 @@ void set_child_environment(const std::vector<std::string>& inherited, const Envi
 // when it has none.
 std::string without_quillwork_settings();
 
+// How long a test waits for a state before it gives up: far longer than any step takes on a
+// machine loaded many times over, since a wait ends as soon as its state is reached. Only a
+// test that fails waits this long.
+inline constexpr std::chrono::seconds patience{60};
+
 struct Launch {
     std::string executable;              // a path
     std::vector<std::string> arguments;  // after the program's name
@@ -86,7 +91,7 @@ public:
     Ending wait();
     // The exit status (128 + the signal's number for a program a signal ended), or nullopt
     // when it is still running after `limit`.
-    std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
+    std::optional<int> wait_for_exit(std::chrono::milliseconds limit = patience);
     // Waits for the program to stop itself (SIGSTOP); false (and the program reaped) when it
     // ended instead.
     bool wait_for_stop();
@@ -103,7 +108,7 @@ private:
 };
 
 // Checks `ready` every few milliseconds until it holds or `limit` has passed; its last answer.
-bool eventually(const std::function<bool()>& ready, std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool eventually(const std::function<bool()>& ready, std::chrono::milliseconds limit = patience);
 
 // The text in single quotes for a shell.
 std::string shell_quoted(std::string_view text);

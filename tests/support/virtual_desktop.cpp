@@ -108,7 +108,7 @@ VirtualDesktop::VirtualDesktop(int width, int height) {
     ::close(ready[1]);
     std::string number;
     pollfd answer{ready[0], POLLIN, 0};
-    while (::poll(&answer, 1, 10000) > 0) {
+    while (::poll(&answer, 1, static_cast<int>(std::chrono::milliseconds(patience).count())) > 0) {
         char c = 0;
         if (::read(ready[0], &c, 1) != 1 || c == '\n') break;
         number += c;
@@ -191,14 +191,13 @@ void VirtualDesktop::end_server() {
 
 std::optional<unsigned long> VirtualDesktop::wait_for_window(const std::string& title) {
     // A window of that title that is shown: one still being made (or made and replaced as the
-    // program sets up its renderer) may be gone before the test types into it. A minute: a
-    // loaded machine may take long to start a program, and the wait ends as soon as it shows.
+    // program sets up its renderer) may be gone before the test types into it.
     std::optional<unsigned long> window;
     eventually([&] {
         window = find_window(title);
         XWindowAttributes attributes{};
         return window && XGetWindowAttributes(connection_, *window, &attributes) && attributes.map_state == IsViewable;
-    }, std::chrono::seconds(60));
+    });
     return window;
 }
 
@@ -230,15 +229,20 @@ void VirtualDesktop::ask_to_close(unsigned long window) {
     XFlush(connection_);
 }
 
+// X gives no picture of a window that reaches past the screen's edge (a window manager's frame
+// may push it a pixel over): the part on the screen is taken.
 VirtualDesktop::Picture VirtualDesktop::photograph(unsigned long window) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(connection_, window, &attributes);
     Picture picture;
-    XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    const Geometry place = geometry(window);
+    const Screen* screen = DefaultScreenOfDisplay(connection_);
+    const int width = std::min(place.width, WidthOfScreen(screen) - place.x);
+    const int height = std::min(place.height, HeightOfScreen(screen) - place.y);
+    if (width <= 0 || height <= 0) return picture;
+    XImage* image = XGetImage(connection_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                              ZPixmap);
     if (image == nullptr) return picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
+    picture.width = width;
+    picture.height = height;
     picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
@@ -252,11 +256,11 @@ bool VirtualDesktop::xdotool(unsigned long window, const std::string& command) {
     const std::string prefix = "DISPLAY=" + display_ + " xdotool ";
     const std::string focus = prefix + "windowfocus --sync " + std::to_string(window) + " 2>&1";
     int status = 1;
-    for (int attempt = 0; attempt < 50 && status != 0; ++attempt) {
-        last_error_ = command_output(focus, &status);
-        if (status != 0) ::usleep(100000);
-    }
-    if (status != 0) return false;
+    if (!eventually([&] {
+            last_error_ = command_output(focus, &status);
+            return status == 0;
+        }))
+        return false;
     last_error_ = command_output(prefix + command + " 2>&1", &status);
     return status == 0;
 }

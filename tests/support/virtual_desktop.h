@@ -37,7 +37,7 @@ public:
     // Ends the X server at once, as a dropped connection would end it for its programs.
     void end_server();
 
-    // The top-level window titled `title`, once it is shown (nullopt after 10 s); a window
+    // The top-level window titled `title`, once it is shown (nullopt if it never is); a window
     // manager's frame around it is looked through.
     std::optional<unsigned long> wait_for_window(const std::string& title);
     // The shown top-level window titled `title`, if there is one now.
@@ -57,6 +57,7 @@ public:
         std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
         std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     };
+    // The window's pixels, of the part of it on the screen.
     Picture photograph(unsigned long window);
 
     // Runs xdotool on this desktop (focus the window first, then the given command, say

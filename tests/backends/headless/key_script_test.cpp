@@ -3,6 +3,7 @@
 #include "headless/key_script.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,15 +98,35 @@ TEST(KeyScript, MalformedScriptsAreErrorsThatNameTheProblem) {
     }
 }
 
-// A script of many tokens on one line (here 4 MB, 600 000 keys) is read in time in proportion
-// to its length; the bound is loose, as a parse that searched the rest of the line for each
-// token would take minutes.
-TEST(KeyScript, ALongLineOfTokensIsReadInLinearTime) {
+// This thread's processor time: what the work took, whatever else the machine ran meanwhile.
+std::chrono::nanoseconds thread_time() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The least of three parses' time for one line of `tokens` tokens.
+std::chrono::nanoseconds parse_time(int tokens) {
     std::string script;
-    for (int n = 0; n < 600'000; ++n) script += "{enter}";
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(parse_key_script(script).size(), 600'000u);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    for (int n = 0; n < tokens; ++n) script += "{enter}";
+    auto least = std::chrono::nanoseconds::max();
+    for (int run = 0; run < 3; ++run) {
+        const auto started = thread_time();
+        EXPECT_EQ(parse_key_script(script).size(), static_cast<std::size_t>(tokens));
+        least = std::min(least, thread_time() - started);
+    }
+    return least;
+}
+
+// A script of many tokens on one line (here 4 MB, 600 000 keys) is read in time in proportion
+// to its length: four times the tokens take about four times as long, where a parse that
+// searched the rest of the line for each token would take sixteen times as long. The times are
+// the thread's own and the least of three runs, which a busy machine sways little; the bound
+// between the two is loose.
+TEST(KeyScript, ALongLineOfTokensIsReadInLinearTime) {
+    const auto quarter = parse_time(150'000), whole = parse_time(600'000);
+    EXPECT_LT(whole, 8 * quarter) << "600 000 tokens took " << std::chrono::duration<double>(whole).count() << " s, 150 000 "
+                                  << std::chrono::duration<double>(quarter).count() << " s";
 }
 
 }  // namespace

@@ -82,20 +82,35 @@ bool PtyTerminal::read_until(const std::function<bool(const std::string&)>& done
     return true;
 }
 
-void PtyTerminal::read_for(std::chrono::milliseconds length) {
-    const auto deadline = std::chrono::steady_clock::now() + length;
-    while (std::chrono::steady_clock::now() < deadline) read_some(20);
+// The terminal's other side says EIO only once the kernel has handed over all that was written
+// before the program's side closed.
+bool PtyTerminal::read_to_end(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char bytes[65536];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd output{master_, POLLIN, 0};
+        ::poll(&output, 1, 20);
+        const ssize_t got = ::read(master_, bytes, sizeof bytes);
+        if (got > 0)
+            output_.append(bytes, static_cast<std::size_t>(got));
+        else if (got == 0 || errno == EIO)
+            return true;
+    }
+    return false;
 }
 
 bool PtyTerminal::read_until_quiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+    using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    auto last_byte = std::chrono::steady_clock::now();
+    auto last_byte = std::chrono::steady_clock::now(), last_look = last_byte;
     for (std::size_t read_so_far = output_.size();; read_so_far = output_.size()) {
         read_some(20);
         const auto now = std::chrono::steady_clock::now();
         // A program that is runnable but not running (a loaded machine) may be in the middle
-        // of a frame: it is quiet only while it sleeps.
-        if (output_.size() != read_so_far || !program_sleeps()) last_byte = now;
+        // of a frame: it is quiet only while it sleeps. And only while the test looks on: a
+        // test the machine kept from running for a while saw nothing of the program meanwhile.
+        if (output_.size() != read_so_far || !program_sleeps() || now - last_look > 100ms) last_byte = now;
+        last_look = now;
         if (now - last_byte >= quiet) return true;
         if (now >= deadline) return false;
     }

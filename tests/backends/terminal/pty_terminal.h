@@ -35,12 +35,13 @@ public:
 
     // Reads what the program writes until `done` holds of all read so far, or `limit` passes.
     bool read_until(const std::function<bool(const std::string&)>& done,
-                    std::chrono::milliseconds limit = std::chrono::seconds(10));
-    // Reads for `length` whatever comes.
-    void read_for(std::chrono::milliseconds length);
+                    std::chrono::milliseconds limit = patience);
+    // Reads until the program's side of the terminal is closed and all it wrote has been read
+    // (the program has ended); false when that has not come by `limit`.
+    bool read_to_end(std::chrono::milliseconds limit = patience);
     // Reads until nothing has come for `quiet` while the program slept (it has written all it
     // had to), or until `limit` passes; false then.
-    bool read_until_quiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    bool read_until_quiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit = patience);
     // Everything the program wrote so far.
     const std::string& output() const { return output_; }
     // Sends bytes as the terminal would: typed keys, or answers to the program's queries.
@@ -52,7 +53,7 @@ public:
     // Sends the program `signal_number`.
     void signal(int signal_number);
     // The exit status (128 + signal), or nullopt while the program still runs after `limit`.
-    std::optional<int> wait_for_exit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    std::optional<int> wait_for_exit(std::chrono::milliseconds limit = patience);
 
 private:
     // Runs `in_child`, which ends its process, in a child on a new pseudo-terminal of that size.

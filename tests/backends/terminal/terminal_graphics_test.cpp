@@ -124,10 +124,8 @@ TEST_P(TerminalGraphics, AnswersStayHidden) {
     terminal.type(answer.late_answer);
     terminal.type("b");
     ASSERT_TRUE(shows("97 98")) << "a late answer reached the program as keys: " << model.row_text(2);
-    terminal.read_for(200ms);
-    model = TerminalModel(columns, rows, cell_width, cell_height);
-    model.feed(terminal.output());
-    EXPECT_EQ(model.row_text(2), "97 98");
+    terminal.type("c");  // what the program held of the answer would come as keys before it
+    ASSERT_TRUE(shows("97 98 99")) << "a late answer reached the program as keys: " << model.row_text(2);
 
     const std::size_t before_graphics = terminal.output().size();
     terminal.type("G");
@@ -307,7 +305,7 @@ TEST_P(PictureAtSignal, TheSignalTakesAPictureOverTheTextOffTheTerminal) {
     const std::size_t before = terminal.output().size();
     terminal.signal(SIGTERM);
     EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGTERM);
-    terminal.read_for(100ms);
+    ASSERT_TRUE(terminal.read_to_end()) << "the terminal was not let go";
     const std::string last_words = terminal.output().substr(before);
     const std::size_t cursor_back = last_words.find("\x1b[?25h");
     ASSERT_NE(cursor_back, std::string::npos) << "the terminal was given back";

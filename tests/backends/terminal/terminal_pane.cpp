@@ -1,8 +1,8 @@
 // Test support: a program on a tmux pane of the test's own, with the pane's shell keeping
-// notes in the directory. Waits give up after 20 s, so a program that hangs fails its test.
+// notes in the directory. Waits give up after the tests' patience, so a program that hangs fails
+// its test.
 #include "terminal_pane.h"
 
-#include <chrono>
 #include <fstream>
 #include <stdexcept>
 
@@ -14,8 +14,6 @@ namespace quillwork::testing {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr auto patience = std::chrono::seconds(20);
 
 // A note of the pane's shell, without its line end; empty while it is not written.
 std::string note(const fs::path& path) {
@@ -45,18 +43,18 @@ ProgramOnTerminal::ProgramOnTerminal(const std::string& program, const fs::path&
     : directory_(directory), pane_(pane_shell(program, directory), 80, 25, directory) {}
 
 bool ProgramOnTerminal::wait_for_text(std::string_view text) const {
-    return eventually([&] { return pane_.flat().find(text) != std::string::npos; }, patience);
+    return eventually([&] { return pane_.flat().find(text) != std::string::npos; });
 }
 
 pid_t ProgramOnTerminal::program_id() const {
     std::string id;
-    if (!eventually([&] { return !(id = note(directory_ / "program.pid")).empty(); }, patience)) return -1;
+    if (!eventually([&] { return !(id = note(directory_ / "program.pid")).empty(); })) return -1;
     return static_cast<pid_t>(std::stol(id));
 }
 
 std::optional<int> ProgramOnTerminal::wait_for_status() const {
     std::string status;
-    if (!eventually([&] { return !(status = note(directory_ / "status")).empty(); }, patience)) return std::nullopt;
+    if (!eventually([&] { return !(status = note(directory_ / "status")).empty(); })) return std::nullopt;
     return std::stoi(status);
 }
 

@@ -23,12 +23,12 @@ public:
 
     static bool tmux_available() { return TmuxPane::available(); }
 
-    // Waits (up to 20 s) until the pane shows `text`; false if it never does.
+    // Waits until the pane shows `text`; false if it never does.
     bool wait_for_text(std::string_view text) const;
-    // The program's process id, once its shell has noted it; -1 after 20 s without.
+    // The program's process id, once its shell has noted it; -1 if it never does.
     pid_t program_id() const;
     // The exit status as the shell saw it (128 + N for signal N), once the program has ended;
-    // nothing after 20 s.
+    // nothing if it never does.
     std::optional<int> wait_for_status() const;
 
     // The terminal's settings as stty -g gives them: before the program, after it, and now.

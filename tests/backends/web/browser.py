@@ -91,7 +91,9 @@ class Browser:
     def script(self, code, *arguments):
         return self.driver.execute_script(code, *arguments)
 
-    def wait_until(self, condition, what, timeout=30):
+    def wait_until(self, condition, what, timeout=60):
+        """Checks `condition` until it gives something true, which it returns; a test that fails
+        after `timeout` seconds: far longer than a state takes to come on a loaded machine."""
         give_up = time.monotonic() + timeout
         while True:
             value = condition()
@@ -149,9 +151,9 @@ class Browser:
     def console_errors(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
-    def downloaded(self, name, timeout=10):
+    def downloaded(self, name):
         path = os.path.join(self.downloads, name)
-        self.wait_until(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload"), "the download of " + name, timeout)
+        self.wait_until(lambda: os.path.exists(path) and not os.path.exists(path + ".crdownload"), "the download of " + name)
         with open(path, "rb") as data:
             return data.read()
 

@@ -59,7 +59,7 @@ class PointerOnAPhone(web_test.SiteCase):
         self.touch("touchEnd")
         arrows = "{right}" * 5 + "{down}" * 3 + "{left}{down}{left}{down}"
         self.browser.wait_until(lambda: tokens(self.browser.key_script()) == tokens(arrows) or None,
-                                "the arrows of the walk in the key script", timeout=30)
+                                "the arrows of the walk in the key script")
 
         native = run(PROGRAMS, "tilepad", arrows + "{wait 1}")
         self.assertEqual(native.status, 2, native.stderr)  # the script ran out: the editor waits on

@@ -72,7 +72,7 @@ class SiteTest(web_test.SiteCase):
             return "" in found
 
         try:
-            self.browser.wait_until(matches, what, timeout=30)
+            self.browser.wait_until(matches, what)
         except AssertionError as error:
             self.fail("%s: %s" % (error, last[0]))
 
@@ -155,7 +155,8 @@ class SiteTest(web_test.SiteCase):
         title = self.native(program, "")
         self.assert_canvas_becomes(title.screen, what="the title")
         self.type_and_check("x")
-        time.sleep(0.7)
+        frames = self.browser.script("return Module.page.frames")
+        self.browser.wait_until(lambda: self.browser.script("return Module.page.frames") > frames + 20, "lines drawn")
         self.type_and_check("q")
         self.browser.wait_until(self.browser.ended, "the end of " + program)
         # The picture depends on how often the program polled: the page's key script says.
@@ -188,13 +189,16 @@ class SiteTest(web_test.SiteCase):
         native = self.native("tileview", "nosuch{enter}")
         self.assertEqual(native.status, 1)
         self.assert_canvas_becomes(native.screen, what="the error report")
-        # Keys typed in the report's first half second are thrown away: press until one counts.
-        for attempt in range(40):
-            self.browser.type(["{space}"])
-            time.sleep(0.25)
-            if self.browser.ended():
-                break
-        self.assertTrue(self.browser.ended(), "a key ends the report")
+        # Keys typed in the report's first half second are thrown away: press until one counts,
+        # each on the canvas, since the page's Run again takes the focus at the end (a space
+        # there would start the program anew).
+        canvas = self.browser.driver.find_element(browser.By.ID, "screen")
+
+        def pressed_to_the_end():
+            canvas.send_keys(" ")
+            return self.browser.ended()
+
+        self.browser.wait_until(pressed_to_the_end, "a key to end the report")
         self.assertEqual(tokens(self.browser.key_script()), tokens("nosuch{enter}{space}"))
         self.assertEqual(differences(self.browser.canvas(), native.screen), "")
         self.assertIn("Error 53 occurred in tileview", self.browser.driver.find_element(browser.By.ID, "messages").text)
@@ -239,7 +243,7 @@ class SiteTest(web_test.SiteCase):
                 largest = shown_width <= across and shown_height <= down and (shown_width > across - 2 or shown_height > down - 2)
                 return shown_width if four_by_three and largest and canvas == [round(shown_width), round(shown_height)] else None
 
-            widths.append(self.browser.wait_until(laid_out, "the screen laid out at %dx%d" % (width, height), timeout=10))
+            widths.append(self.browser.wait_until(laid_out, "the screen laid out at %dx%d" % (width, height)))
         self.assertTrue(widths[1] < widths[0] < widths[2], "the screen follows the page: %s" % widths)
         self.browser.driver.set_window_size(1400, 1000)
 
@@ -248,16 +252,20 @@ class SiteTest(web_test.SiteCase):
         figures): the site's index (no program) for comparison, tilepad waiting for a key, and
         whirl640 drawing its lines."""
         figures = {}
+        count = "return window.Module ? [Module.page.frames, Module.page.turns] : [0, 0]"
         for page, keys, what in (("index.html", "", "the index page, no program"),
-                                 ("tilepad.html", "", "tilepad waiting for a key"),
+                                 ("tilepad.html", "{esc}", "tilepad waiting for a key"),  # a key the editor ignores
                                  ("whirl640.html", "x", "whirl640 animating")):
             if page == "index.html":
                 self.browser.driver.get(self.site.url + page)
             else:
+                # Measured from where the program stays: its key taken (tilepad's loop polls, its
+                # screen drawn; whirl640 animates), and a few turns of the machine's loop after it,
+                # so that a frame held back until it was due has been presented.
                 self.browser.open(page)
-                self.browser.type(tokens(keys))
-            time.sleep(1)
-            count = "return window.Module ? [Module.page.frames, Module.page.turns] : [0, 0]"
+                self.type_and_check(keys)
+                turns = self.browser.script(count)[1]
+                self.browser.wait_until(lambda: self.browser.script(count)[1] > turns + 3, "the machine's loop to go on")
             before, used, started = self.browser.script(count), self.browser.cpu_seconds(), time.monotonic()
             time.sleep(5)
             seconds = time.monotonic() - started

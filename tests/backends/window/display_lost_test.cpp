@@ -3,8 +3,6 @@
 // tilepad first keeps its picture in a rescue file that loads back into the same picture.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "background_program.h"
 #include "program_run.h"
 #include "tmux_pane.h"
@@ -12,8 +10,6 @@
 
 namespace quillwork::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 // Each key moves the cursor box, most of them stamping a tile as it goes.
 const char* const drawing_keys[] = {"Right", "Right", "Down", "plus", "Down", "Left", "Tab", "Up"};
@@ -46,26 +42,22 @@ void expect_loads_back_into(const std::string& rescued, const Reference& referen
 
 class DisplayLost : public WindowTest {
 protected:
-    // The window's picture once it has stopped changing.
-    std::vector<std::uint32_t> settled_picture() {
-        std::vector<std::uint32_t> last = desktop.photograph(*window).pixels;
-        eventually([&] {
-            std::this_thread::sleep_for(200ms);
-            auto now = desktop.photograph(*window).pixels;
-            const bool unchanged = now == last;
-            last = std::move(now);
-            return unchanged;
-        });
-        return last;
-    }
-
-    // Types `key` into the window and waits until the picture shows all it did: a key typed
-    // while the editor is still drawing a step would be dropped by the step's own poll.
+    // Types `key` and then F12, and waits for the screenshot. A step takes one waiting key (a
+    // key typed ahead of it is dropped), and a screenshot is taken at the first keyboard read
+    // that finds every earlier key taken, a step's own for a step: the next key, typed once that
+    // read is past, meets the editor's loop.
     void draw(const std::string& key) {
-        const auto before = settled_picture();
-        ASSERT_TRUE(desktop.xdotool(*window, "key " + key)) << desktop.last_error();
-        ASSERT_TRUE(eventually([&] { return desktop.photograph(*window).pixels != before; })) << key << " changed nothing";
+        ASSERT_TRUE(desktop.xdotool(*window, "key " + key + " F12")) << desktop.last_error();
+        wait_for_screenshot();
     }
+    // The next of tilepad's numbered screenshots, in the test's directory, where it runs.
+    void wait_for_screenshot() {
+        std::string number = std::to_string(++shots);
+        number.insert(0, 3 - number.size(), '0');
+        ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / ("tilepad-" + number + ".png")); }))
+            << "no screenshot " << number;
+    }
+    int shots = 0;
 };
 
 TEST_F(DisplayLost, UnderTilepadStartedFromATerminalGivesTheTerminalBackAndKeepsThePicture) {
@@ -81,7 +73,9 @@ TEST_F(DisplayLost, UnderTilepadStartedFromATerminalGivesTheTerminalBackAndKeeps
     window = desktop.wait_for_window("tilepad");
     ASSERT_TRUE(window) << "no window for tilepad's graphics:\n" << pane.shown();
     for (const char* key : drawing_keys) draw(key);
-    settled_picture();
+    // One more, taken at a later read than the last key's step: the editor's loop, the step drawn.
+    ASSERT_TRUE(desktop.xdotool(*window, "key F12")) << desktop.last_error();
+    wait_for_screenshot();
 
     desktop.end_server();
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory / "after"); })) << pane.shown();
@@ -103,7 +97,7 @@ TEST_F(DisplayLost, UnderAProgramInTheWindowEndsItWithStatus1AndAMessage) {
     ASSERT_TRUE(window) << program->error_output();
     ASSERT_TRUE(desktop.xdotool(*window, "key x")) << desktop.last_error();
     desktop.end_server();
-    ASSERT_EQ(program->wait_for_exit(10s), 1) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 1) << program->error_output();
     const std::string said = program->error_output();
     EXPECT_EQ(said, "whirl640: the display " + desktop.display() + " is lost (its X connection broke)\n");
     for (const std::string& name : names_in(directory.path()))

@@ -4,6 +4,8 @@
 // accepts, the URI list handed over through the XdndSelection, and the target's finish.
 #include "outside_client.h"
 
+#include "child_process.h"  // before Xlib, whose macros would clash with its names
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -63,7 +65,7 @@ public:
         XEvent event{};
         if (!next_message(status, event) || (event.xclient.data.l[1] & 1) == 0) return false;  // not accepted
         send(drop_message, {static_cast<long>(source_), 0, CurrentTime, 0, 0});
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        const auto deadline = Clock::now() + patience;
         while (wait_for_event(deadline, event)) {
             if (event.type == SelectionRequest) hand_over(event.xselectionrequest, uri_list);
             if (event.type == ClientMessage && event.xclient.message_type == atom(finished)) return true;
@@ -102,7 +104,7 @@ private:
     }
 
     bool next_message(Name type, XEvent& event) {
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        const auto deadline = Clock::now() + patience;
         while (wait_for_event(deadline, event))
             if (event.type == ClientMessage && event.xclient.message_type == atom(type)) return true;
         return false;

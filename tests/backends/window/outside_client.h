@@ -12,7 +12,7 @@ namespace quillwork::testing {
 bool destroy_window_from_outside(const std::string& display, unsigned long window);
 
 // Drags the file `path` onto the middle of `window` and drops it there, as a file manager does;
-// true once the window said it took the drop (within 10 s).
+// true once the window said it took the drop.
 bool drop_file_from_outside(const std::string& display, unsigned long window, const std::string& path);
 
 }  // namespace quillwork::testing

@@ -15,8 +15,6 @@
 namespace quillwork::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 class WindowDesktop : public WindowTest {
 protected:
     void SetUp() override {
@@ -49,7 +47,7 @@ TEST_F(WindowDesktop, ClosingUnsavedTilepadKeepsARescueFileThatLoadsBack) {
     ASSERT_TRUE(desktop.xdotool(*window, "key Right")) << desktop.last_error();
     screenshot(*program, "tilepad");  // the step is taken: the close comes after it
     desktop.ask_to_close(*window);
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
     ASSERT_EQ(rescue_files(), std::vector<std::string>{"rescue-001.pic"}) << program->error_output();
     EXPECT_EQ(file_bytes(directory / "rescue-001.pic"), one_tile);
     EXPECT_NE(program->error_output().find("the picture is kept in " + (directory / "rescue-001.pic").string()), std::string::npos)
@@ -87,7 +85,7 @@ TEST_F(WindowDesktop, NothingIsRescuedWithoutChangesNorWhenQEndsTilepad) {
             desktop.ask_to_close(*window);
         else
             ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
-        ASSERT_EQ(program->wait_for_exit(10s), 0) << c.what << ": " << program->error_output();
+        ASSERT_EQ(program->wait_for_exit(), 0) << c.what << ": " << program->error_output();
         EXPECT_EQ(rescue_files(), std::vector<std::string>{}) << c.what;
         EXPECT_EQ(program->error_output().find("kept in"), std::string::npos) << c.what << ": " << program->error_output();
     }
@@ -106,7 +104,7 @@ TEST_F(WindowDesktop, AWindowDestroyedByAnotherClientEndsTheProgramAsACloseDoes)
         auto program = start_with(c.program, c.arguments, c.title);
         ASSERT_TRUE(window) << c.program;
         ASSERT_TRUE(destroy_window_from_outside(desktop.display(), *window));
-        EXPECT_TRUE(program->wait_for_exit(10s).has_value()) << c.program << " kept running without its window";
+        EXPECT_TRUE(program->wait_for_exit().has_value()) << c.program << " kept running without its window";
     }
 }
 
@@ -116,7 +114,7 @@ TEST_F(WindowDesktop, TheTitleNamesTheFileShownOrLastSaved) {
     EXPECT_TRUE(window) << "the viewer's title names the file by its host name";
     ASSERT_TRUE(window);
     ASSERT_TRUE(desktop.xdotool(*window, "key x")) << desktop.last_error();
-    EXPECT_EQ(viewer->wait_for_exit(10s), 0) << viewer->error_output();
+    EXPECT_EQ(viewer->wait_for_exit(), 0) << viewer->error_output();
 
     auto editor = start("tilepad", "tilepad");
     ASSERT_TRUE(window);
@@ -126,7 +124,7 @@ TEST_F(WindowDesktop, TheTitleNamesTheFileShownOrLastSaved) {
     screenshot(*editor, "tilepad");
     EXPECT_TRUE(desktop.find_window("house - tilepad")) << "a load that fails names nothing";
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
-    EXPECT_EQ(editor->wait_for_exit(10s), 0) << editor->error_output();
+    EXPECT_EQ(editor->wait_for_exit(), 0) << editor->error_output();
 }
 
 TEST_F(WindowDesktop, AFileDroppedOnTilepadIsLoadedAsLWouldLoadIt) {
@@ -141,7 +139,7 @@ TEST_F(WindowDesktop, AFileDroppedOnTilepadIsLoadedAsLWouldLoadIt) {
     ASSERT_TRUE(desktop.xdotool(*window, "key s a Return")) << desktop.last_error();
     ASSERT_TRUE(desktop.wait_for_window("a - tilepad"));
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
     EXPECT_EQ(file_bytes(directory / "a"), "HOUSE,,, 1 , 164 , 100 , 21 , 344 , 192 ,") << "the dropped picture and the step";
 }
 
@@ -154,7 +152,7 @@ TEST_F(WindowDesktop, AFileDroppedOnTileviewIsShownInPlaceOfThePicture) {
     ASSERT_TRUE(drop_file_from_outside(desktop.display(), *window, dropped));
     ASSERT_TRUE(desktop.wait_for_window("日本.tpd - tileview"));
     ASSERT_TRUE(desktop.xdotool(*window, "key x")) << desktop.last_error();
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
     const Dump last = read_dump(directory / "final.txt");
     EXPECT_EQ(last.text(1, 53, 6), "SECOND");
     EXPECT_EQ(last.pattern(8, 40), last.pattern(100, 100)) << "the first picture is gone";
@@ -184,7 +182,7 @@ TEST_F(LaptopDesktop, AWindowMadeSmallerThanAPixelAPixelGrowsBack) {
     ASSERT_TRUE(desktop.xdotool(*window, "windowsize " + std::to_string(*window) + " 900 300")) << desktop.last_error();
     EXPECT_TRUE(comes_to({opened.x, opened.y, 900, 480})) << "each side on its own";
     desktop.ask_to_close(*window);
-    EXPECT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    EXPECT_EQ(program->wait_for_exit(), 0) << program->error_output();
 }
 
 TEST_F(LaptopDesktop, ARememberedPlaceLargerThanTheDesktopOpensWhollyOnIt) {
@@ -195,7 +193,7 @@ TEST_F(LaptopDesktop, ARememberedPlaceLargerThanTheDesktopOpensWhollyOnIt) {
     ASSERT_TRUE(window);
     EXPECT_TRUE(comes_to({0, 0, 1366, 720})) << "no larger than the desktop (less a title bar), moved onto it";
     desktop.ask_to_close(*window);
-    EXPECT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    EXPECT_EQ(program->wait_for_exit(), 0) << program->error_output();
 }
 
 TEST(WindowPlaceFitting, ARememberedPlaceIsFittedIntoTheDesktopItOpensOn) {

@@ -1,10 +1,22 @@
 // The window tests' fixture.
 #include "window_fixture.h"
 
+#include <algorithm>
+
 #include "background_program.h"
 #include "program_run.h"
 
 namespace quillwork::testing {
+
+namespace {
+
+constexpr std::uint32_t notice_paper = 0x0000AA;  // a blue the pictures these tests photograph never show
+
+}  // namespace
+
+bool shows_notice(const VirtualDesktop::Picture& picture) {
+    return std::count(picture.pixels.begin(), picture.pixels.end(), notice_paper) > 1000;
+}
 
 void WindowTest::SetUp() {
     if (!desktop.available()) GTEST_SKIP() << "no virtual desktop: " << desktop.why_not();
@@ -34,6 +46,27 @@ PngImage WindowTest::screenshot(const ChildProcess& program, const std::string& 
     std::string number = std::to_string(before + 1);
     number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
     return read_png_image(directory / (stem + "-" + number + ".png"));
+}
+
+std::optional<VirtualDesktop::Picture> WindowTest::picture_without_notice() {
+    VirtualDesktop::Picture picture;
+    if (!eventually([&] {
+            picture = desktop.photograph(*window);
+            return !picture.pixels.empty() && !shows_notice(picture);
+        }))
+        return std::nullopt;
+    return picture;
+}
+
+// The notice's coming and going are each a frame the program presented after it took the F12,
+// and so after what came before the F12: the photograph once it has gone is of such a frame.
+VirtualDesktop::Picture WindowTest::presented_picture(const ChildProcess& program, const std::string& stem) {
+    EXPECT_TRUE(picture_without_notice()) << "an earlier notice stays";
+    screenshot(program, stem);
+    EXPECT_TRUE(eventually([&] { return shows_notice(desktop.photograph(*window)); })) << "the screenshot's notice is not shown";
+    const auto picture = picture_without_notice();
+    EXPECT_TRUE(picture) << "the screenshot's notice stays";
+    return picture.value_or(VirtualDesktop::Picture{});
 }
 
 }  // namespace quillwork::testing

@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "window_fixture.h"
 
 namespace quillwork::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 class WindowPause : public WindowTest {
 protected:
@@ -21,10 +18,10 @@ protected:
         const auto end = picture.pixels.begin() + static_cast<std::ptrdiff_t>(picture.width) * (picture.height * 8 / 10);
         return {picture.pixels.begin(), std::min(end, picture.pixels.end())};
     }
-    // True when the window's picture changes within a few seconds.
+    // True when the window's picture changes.
     bool keeps_changing() {
         const auto before = upper_picture();
-        return eventually([&] { return upper_picture() != before; }, 5s);
+        return eventually([&] { return upper_picture() != before; });
     }
 };
 
@@ -37,22 +34,20 @@ TEST_F(WindowPause, PauseStopsTheAnimationAndTheNextKeyResumesItWithoutReachingT
 
     ASSERT_TRUE(desktop.xdotool(*window, "key Pause")) << desktop.last_error();
     ASSERT_TRUE(desktop.wait_for_window("whirl640: paused")) << "the title does not say paused";
-    std::this_thread::sleep_for(200ms);  // a frame on its way when the key came
-    const auto paused = desktop.photograph(*window).pixels;
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(desktop.photograph(*window).pixels, paused) << "the picture changed while paused";
-    const auto upper = upper_picture();
-    EXPECT_EQ(screenshot(*program, "whirl640").width, 640) << "F12 while paused";
-    EXPECT_TRUE(eventually([&] { return desktop.photograph(*window).pixels != paused; })) << "the screenshot's notice is not shown";
-    EXPECT_EQ(upper_picture(), upper) << "the picture changed while paused";
+    // F12 is taken in the pause's own loop, which first shows the picture as it stands; its
+    // notice comes and goes, each a frame presented while paused: the picture stays the same.
+    const VirtualDesktop::Picture paused = presented_picture(*program, "whirl640");
+    EXPECT_EQ(read_png_image(directory / "whirl640-002.png").width, 640) << "F12 while paused";
+    EXPECT_EQ(presented_picture(*program, "whirl640").pixels, paused.pixels) << "the picture changed while paused";
 
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();  // would end whirl640, were it passed on
     ASSERT_TRUE(desktop.wait_for_window("whirl640")) << "the title still says paused";
     EXPECT_TRUE(keeps_changing()) << "the animation did not resume";
-    EXPECT_FALSE(program->wait_for_exit(300ms)) << "the key that resumed reached the program";
+    // Taken at a keyboard read after the q's: the program reads on, so the q never reached it.
+    screenshot(*program, "whirl640");
 
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
-    EXPECT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    EXPECT_EQ(program->wait_for_exit(), 0) << program->error_output();
 }
 
 }  // namespace

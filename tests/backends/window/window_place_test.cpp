@@ -3,33 +3,16 @@
 // a second window opened beside a first, not exactly on top of it.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "window_fixture.h"
 
 namespace quillwork::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 const std::string probe = QUILLWORK_BACKENDS_PROBE;
 constexpr int screen_width = 1280, screen_height = 1024;
 
 class WindowPlace : public WindowTest {
 protected:
-    // The window's picture once it has stopped changing.
-    VirtualDesktop::Picture settled_picture() {
-        VirtualDesktop::Picture last = desktop.photograph(*window);
-        eventually([&] {
-            std::this_thread::sleep_for(200ms);
-            VirtualDesktop::Picture now = desktop.photograph(*window);
-            const bool unchanged = now.width == last.width && now.height == last.height && now.pixels == last.pixels;
-            last = std::move(now);
-            return unchanged;
-        });
-        return last;
-    }
-
     bool comes_to(const VirtualDesktop::Geometry& wanted) {
         return eventually([&] { return desktop.geometry(*window) == wanted; });
     }
@@ -37,7 +20,7 @@ protected:
     // Closes the window, which ends the program and keeps where the window was.
     void quit(ChildProcess& program) {
         desktop.ask_to_close(*window);
-        ASSERT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
+        ASSERT_EQ(program.wait_for_exit(), 0) << program.error_output();
     }
 };
 
@@ -52,12 +35,12 @@ TEST_P(FullScreen, F11FillsTheScreenAndAgainRestores) {
     auto program = start(probe, "probe");
     ASSERT_TRUE(window) << program->error_output();
     ASSERT_TRUE(desktop.xdotool(*window, "key G")) << desktop.last_error();  // a frame along the picture's edges
-    const VirtualDesktop::Picture before = settled_picture();
+    const VirtualDesktop::Picture before = presented_picture(*program, "probe");
     const VirtualDesktop::Geometry placed = desktop.geometry(*window);
 
     ASSERT_TRUE(desktop.xdotool(*window, "key F11")) << desktop.last_error();
     ASSERT_TRUE(comes_to({0, 0, screen_width, screen_height})) << "full screen is " << text_of(desktop.geometry(*window));
-    const VirtualDesktop::Picture full = settled_picture();
+    const VirtualDesktop::Picture full = presented_picture(*program, "probe");  // drawn at the screen's size
     // The 4:3 picture, 1280×960, between bars 32 rows high: its frame's corners at the area's corners.
     EXPECT_EQ(full.at(0, 32), 0xFFFFFFu) << "the picture is cropped or offset";
     EXPECT_EQ(full.at(screen_width - 1, 32 + 959), 0xFFFFFFu) << "the picture is cropped or offset";
@@ -67,7 +50,7 @@ TEST_P(FullScreen, F11FillsTheScreenAndAgainRestores) {
     ASSERT_TRUE(desktop.xdotool(*window, "key F11")) << desktop.last_error();
     ASSERT_TRUE(comes_to(placed)) << "back from full screen the window is " << text_of(desktop.geometry(*window)) << ", was "
                                   << text_of(placed);
-    const VirtualDesktop::Picture after = settled_picture();
+    const VirtualDesktop::Picture after = presented_picture(*program, "probe");
     EXPECT_TRUE(after.width == before.width && after.height == before.height && after.pixels == before.pixels)
         << "the picture differs from before full screen";
     quit(*program);

@@ -9,8 +9,6 @@
 namespace quillwork::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 class WindowPointer : public WindowTest {
 protected:
     // "mousemove" to the middle of screen pixel (x, y), where the 4:3 picture fills the window.
@@ -36,7 +34,7 @@ TEST_F(WindowPointer, AClickAndADragOnTheDrawingDrawAsTheArrowKeysWould) {
                                              "mouseup 1 " + to_pixel(inside(100), inside(40)) +
                                              to_pixel(600, 170) + "click 1 key q"))
         << desktop.last_error();
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
 
     const auto reference = run_headless("tilepad",
                                         "{right}{right}{right}{right}{right}{down}{down}{down}{down}"

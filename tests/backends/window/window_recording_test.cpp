@@ -4,7 +4,7 @@
 // going when the program ends is ended with it, whole.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <chrono>
 
 #include "background_program.h"
 #include "decoded_images.h"
@@ -13,8 +13,6 @@
 
 namespace quillwork::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 bool said(const ChildProcess& program, const std::string& part) { return program.error_output().find(part) != std::string::npos; }
 
@@ -44,28 +42,40 @@ TEST(WindowRecording, F9StartsAndStopsARecordingOfWhatTheWindowShows) {
     const DecodedFrame drawn = screenshot(1);
     ASSERT_TRUE(desktop.xdotool(*window, "key F9")) << desktop.last_error();
     ASSERT_TRUE(eventually([&] { return said(program, "probe: recording to " + gif); })) << program.error_output();
+    const auto recording_since = std::chrono::steady_clock::now();  // the recording began before it said so
     ASSERT_TRUE(desktop.xdotool(*window, "key W")) << desktop.last_error();  // the bouncing lines, until a key
-    std::this_thread::sleep_for(500ms);
+    // The lines move: each new picture in the window is a frame presented, at most one a refresh.
+    std::vector<std::uint32_t> shown = desktop.photograph(*window).pixels;
+    for (int frame = 0; frame < 8; ++frame) {
+        ASSERT_TRUE(eventually([&] {
+            std::vector<std::uint32_t> now = desktop.photograph(*window).pixels;
+            if (now == shown) return false;
+            shown = std::move(now);
+            return true;
+        })) << "the lines do not move";
+    }
     ASSERT_TRUE(desktop.xdotool(*window, "key space")) << desktop.last_error();
     const DecodedFrame animated = screenshot(2);
-    std::this_thread::sleep_for(200ms);
+    const auto recorded_at_least = std::chrono::steady_clock::now() - recording_since;  // ends after the next F9
     ASSERT_TRUE(desktop.xdotool(*window, "key F9")) << desktop.last_error();
     ASSERT_TRUE(eventually([&] { return said(program, "probe: recording saved as " + gif); })) << program.error_output();
     const std::string second = (directory / "probe-002.gif").string();
     ASSERT_TRUE(desktop.xdotool(*window, "key F9")) << desktop.last_error();
     ASSERT_TRUE(eventually([&] { return said(program, "probe: recording to " + second); })) << program.error_output();
     ASSERT_TRUE(desktop.xdotool(*window, "key Q")) << desktop.last_error();
-    EXPECT_EQ(program.wait_for_exit(10s), 0) << program.error_output();
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.error_output();
     EXPECT_TRUE(said(program, "probe: recording saved as " + second)) << program.error_output();
     EXPECT_TRUE(read_gif_blocks(second).ends_with_trailer) << "ended with the program";
 
     const auto frames = decode_image(gif);
-    ASSERT_GE(frames.size(), 5u) << "the lines moved for half a second";
+    ASSERT_GE(frames.size(), 5u) << "the lines moved for eight frames";
     EXPECT_EQ(first_difference(drawn, frames.front()), "") << "the first frame: the picture at the first F9";
     EXPECT_EQ(first_difference(animated, frames.back()), "") << "the last frame: the picture at the second F9";
     int milliseconds = 0;
     for (const DecodedFrame& frame : frames) milliseconds += frame.duration_ms;
-    EXPECT_GE(milliseconds, 700) << "the recording's real time, at least the two pauses";
+    // The delays sum to the time recorded, to the nearest 1/100 s.
+    EXPECT_GE(milliseconds + 5, std::chrono::duration_cast<std::chrono::milliseconds>(recorded_at_least).count())
+        << "the recording's real time, at least the time between the two F9s as the test saw them";
     EXPECT_LT(milliseconds, 60'000);
 }
 

@@ -7,14 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <thread>
 
 #include "window_fixture.h"
 
 namespace quillwork::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 struct Size {
     int width, height;
@@ -80,22 +77,18 @@ TEST_P(WindowScaling, EveryPixelHasTheSameShareOfTheWindow) {
     auto program = start(QUILLWORK_BACKENDS_PROBE, "probe", settings);
     ASSERT_TRUE(window) << program->error_output();
     ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.stripes_key)) << desktop.last_error();
-    screenshot(*program, "probe");  // taken once the stripes are drawn; its notice stays below the rows measured
     ASSERT_TRUE(desktop.xdotool(*window, "windowmove " + std::to_string(*window) + " 0 0")) << desktop.last_error();
     for (const Size& size : c.sizes) {
-        ASSERT_TRUE(desktop.xdotool(*window, "windowsize " + std::to_string(*window) + " " + std::to_string(size.width) + " " +
-                                                 std::to_string(size.height)))
+        ASSERT_TRUE(desktop.xdotool(*window, "windowsize --sync " + std::to_string(*window) + " " + std::to_string(size.width) +
+                                                 " " + std::to_string(size.height)))
             << desktop.last_error();
-        VirtualDesktop::Picture picture;
-        ASSERT_TRUE(eventually([&] {
-            picture = desktop.photograph(*window);
-            if (picture.width != size.width || picture.height != size.height) return false;
-            std::this_thread::sleep_for(200ms);  // drawn at the new size, and nothing since
-            return desktop.photograph(*window).pixels == picture.pixels;
-        })) << "the window did not come to " << size.width << "x" << size.height;
+        // Until the program draws it again, the window may show the picture drawn at the old size.
+        const VirtualDesktop::Picture picture = presented_picture(*program, "probe");
         const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height);
+        ASSERT_TRUE(picture.width == size.width && picture.height == size.height)
+            << "the window did not come to " << where << ": " << picture.width << "x" << picture.height;
 
-        std::vector<double> down;  // through the rows lit across the left half, well above the notice
+        std::vector<double> down;  // through the rows lit across the left half
         for (int y = 0; y < picture.height * 8 / 10; ++y) down.push_back(brightness(picture.at(picture.width / 4, y)));
         auto rows = lit_runs(down);
         if (!rows.empty()) rows.pop_back();  // the scan may end inside a stripe
@@ -108,7 +101,7 @@ TEST_P(WindowScaling, EveryPixelHasTheSameShareOfTheWindow) {
         expect_even(runs, size.across, where + " across");
     }
     ASSERT_TRUE(desktop.xdotool(*window, "key Q")) << desktop.last_error();
-    EXPECT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    EXPECT_EQ(program->wait_for_exit(), 0) << program->error_output();
 }
 
 // 640×200 at 4:3 in 1280×960: 2 across and 4.8 down; in 1440×1080 2.25 and 5.4. 320×200 twice

@@ -3,22 +3,13 @@
 // standard error, and a failure shown the same way.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "program_run.h"
 #include "window_fixture.h"
 
 namespace quillwork::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 const std::string probe = QUILLWORK_BACKENDS_PROBE;
-constexpr std::uint32_t notice_paper = 0x0000AA;
-
-bool shows_notice(const VirtualDesktop::Picture& picture) {
-    return std::count(picture.pixels.begin(), picture.pixels.end(), notice_paper) > 1000;
-}
 
 class WindowScreenshots : public WindowTest {};
 
@@ -42,7 +33,7 @@ TEST_F(WindowScreenshots, EachF12IsANewPictureFileInItsPixelShapeWithANotice) {
     EXPECT_TRUE(eventually([&] { return !shows_notice(desktop.photograph(*window)); })) << "the notice stays";
 
     desktop.ask_to_close(*window);
-    EXPECT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    EXPECT_EQ(program->wait_for_exit(), 0) << program->error_output();
 }
 
 TEST_F(WindowScreenshots, AScreenshotThatCannotBeSavedIsSaidTheSameWay) {
@@ -66,7 +57,7 @@ TEST_F(WindowScreenshots, AScreenshotThatCannotBeSavedIsSaidTheSameWay) {
     })) << program->error_output();
     EXPECT_TRUE(eventually([&] { return shows_notice(desktop.photograph(*window)); })) << "the failure is not shown in the window";
     desktop.ask_to_close(*window);
-    EXPECT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    EXPECT_EQ(program->wait_for_exit(), 0) << program->error_output();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // statistics are written as at a normal end, and the program still ends by the signal.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +12,7 @@
 namespace quillwork::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 const std::string probe = QUILLWORK_BACKENDS_PROBE;
-constexpr std::uint32_t notice_paper = 0x0000AA;
 
 class WindowSignals : public WindowTest, public ::testing::WithParamInterface<int> {};
 
@@ -26,14 +22,11 @@ TEST_P(WindowSignals, EndTheProgramByTheSignalWithTheStatisticsWritten) {
     ASSERT_TRUE(window) << program->error_output();
     // The screenshot's notice in the window is a frame the program presented.
     screenshot(*program, "probe");
-    ASSERT_TRUE(eventually([&] {
-        const auto picture = desktop.photograph(*window);
-        return std::count(picture.pixels.begin(), picture.pixels.end(), notice_paper) > 1000;
-    })) << "no frame is presented";
+    ASSERT_TRUE(eventually([&] { return shows_notice(desktop.photograph(*window)); })) << "no frame is presented";
     ASSERT_FALSE(std::filesystem::exists(stats)) << "written before the end";
 
     program->send(GetParam());
-    ASSERT_EQ(program->wait_for_exit(10s), 128 + GetParam()) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 128 + GetParam()) << program->error_output();
     ASSERT_TRUE(std::filesystem::exists(stats)) << "no statistics";
     const std::string text = file_bytes(stats);
     unsigned long long frames = 0;

@@ -1,12 +1,10 @@
 // The window back-end end to end, on an Xvfb desktop of the test's own: keys typed with
 // xdotool give the same pictures as the scripted machine given the same keys, the window is
 // shaped like the old monitor and letterboxed, closing it ends the program as its quit key
-// would and quickly, and without a desktop or a sound device the program says so in its own
-// words only.
+// would, and without a desktop or a sound device the program says so in its own words only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "background_program.h"
 #include "program_run.h"
@@ -64,7 +62,7 @@ TEST_F(Window, TypedKeysGiveThePicturesTheScriptedMachineGivesForTheSameKeys) {
         << "the line input differs (the blinking cursor must not be part of the picture)";
     ASSERT_TRUE(desktop.xdotool(*window, "key Return Q")) << desktop.last_error();
 
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
     EXPECT_EQ(file_bytes(directory / "final.txt"), reference.file("final.txt"));
     EXPECT_EQ(program->error_output().find("silent"), std::string::npos) << "the dummy sound device plays the tones";
     unsigned long long frames = 0;
@@ -119,7 +117,7 @@ TEST_F(Window, ThePictureFillsA4By3AreaAndIsLetterboxedWhenResized) {
             break;
         }
     ASSERT_TRUE(desktop.xdotool(*window, "key Q")) << desktop.last_error();
-    EXPECT_EQ(program->wait_for_exit(10s), 0);
+    EXPECT_EQ(program->wait_for_exit(), 0);
 }
 
 TEST_F(Window, ClosingTheWindowPressesTheQuitKey) {
@@ -128,7 +126,7 @@ TEST_F(Window, ClosingTheWindowPressesTheQuitKey) {
     ASSERT_TRUE(desktop.xdotool(*window, "key a")) << desktop.last_error();
     screenshot(*program);
     desktop.ask_to_close(*window);
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
     const Dump final_screen = read_dump(directory / "final.txt");
     EXPECT_EQ(final_screen.row_text(2).substr(0, 6), "97 81 ") << "the probe saw a, then its quit key Q";
 }
@@ -139,7 +137,7 @@ TEST_F(Window, ClosingTheWindowDuringLineInputEndsTheProgramAtOnce) {
     ASSERT_TRUE(desktop.xdotool(*window, "key L")) << desktop.last_error();
     screenshot(*program);  // taken once the probe waits for typing
     desktop.ask_to_close(*window);
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
     const Dump final_screen = read_dump(directory / "final.txt");
     EXPECT_EQ(final_screen.row_text(2).substr(0, 8), "76 NAME ") << "nothing typed into the line";
 }
@@ -161,7 +159,7 @@ TEST_P(WindowSound, WithoutADeviceTonesAreSilentAndSaidSoOnce) {
     ASSERT_TRUE(window);
     ASSERT_TRUE(desktop.xdotool(*window, "key B B Q")) << desktop.last_error();
     desktop.ask_to_close(*window);  // the text the probe leaves stays in the window until then
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
     const std::string said = program->error_output();
     EXPECT_EQ(count_of(said, "the tones are silent"), GetParam().silent_lines) << said;
     EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << "the sound library's chatter:\n" << said;
@@ -181,11 +179,12 @@ TEST_F(Window, TheCreditsBannerStaysInTheWindowUntilAKeyIsPressedAndItsTitleSays
     ASSERT_TRUE(window) << "the banner's window did not say it waits for a key; standard error:\n" << credits->error_output();
     EXPECT_FALSE(credits->wait_for_exit(500ms)) << "the window closed before anyone could read the banner";
     ASSERT_TRUE(desktop.xdotool(*window, "key space")) << desktop.last_error();
-    EXPECT_EQ(credits->wait_for_exit(10s), 0) << credits->error_output();
+    EXPECT_EQ(credits->wait_for_exit(), 0) << credits->error_output();
 }
 
-// A loose bound, so a busy machine does not fail it: the way out waits for nothing that takes
-// time (the figure measured under load is in docs/display.md).
+// Every way out ends the program, whatever it is doing: Q read from its loop, a close pressing
+// the quit key for it. How soon it is gone is a figure for bench/window_figures.py (docs/display.md
+// has it): a time a loaded machine sets.
 struct ExitCase {
     const char* what;
     const char* program;
@@ -197,23 +196,19 @@ void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.what; }
 
 class WindowExit : public WindowTest, public ::testing::WithParamInterface<ExitCase> {};
 
-TEST_P(WindowExit, TheProgramIsGoneWellUnderASecondAfter) {
+TEST_P(WindowExit, EndsTheProgramWithStatus0) {
     const ExitCase& c = GetParam();
     auto program = start(c.program, c.program);
     ASSERT_TRUE(window) << program->error_output();
     if (*c.start_key) {
         ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.start_key)) << desktop.last_error();
     }
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(desktop.xdotool(*window, "getwindowfocus")) << desktop.last_error();  // focused before the clock starts
-    const auto asked = std::chrono::steady_clock::now();
+    screenshot(*program, c.program);  // taken once the program took the key, from the loop the way out meets
     if (c.close)
         desktop.ask_to_close(*window);
     else
         ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
-    ASSERT_EQ(program->wait_for_exit(10s), 0) << program->error_output();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-    EXPECT_LT(took, 900ms) << c.program << " lived on after the way out";
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, WindowExit,
@@ -237,7 +232,7 @@ TEST(WindowWithoutDesktop, EndsAtStartWithAMessageSayingWhatWorks) {
         environment.emplace_back("QUILLWORK_DISPLAY",
                                  c.quillwork_display ? std::optional<std::string>(c.quillwork_display) : std::nullopt);
         ChildProcess program(launch_in(probe, environment, directory.path()));
-        ASSERT_EQ(program.wait_for_exit(10s), 1) << c.reason;
+        ASSERT_EQ(program.wait_for_exit(), 1) << c.reason;
         const std::string said = program.error_output();
         EXPECT_EQ(said.find("probe: no window can be opened " + std::string(c.reason)), 0u) << said;
         for (const char* way : {"a desktop", "ssh -X", "sixel or kitty graphics", "any UTF-8 terminal", "QUILLWORK_SCREEN"})

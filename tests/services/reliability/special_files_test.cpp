@@ -15,8 +15,6 @@ namespace quillwork::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
 class SpecialFile : public ::testing::Test {
 protected:
     SpecialFile() {
@@ -32,10 +30,10 @@ protected:
         if (fd >= 0) ::close(fd);
         return fd >= 0;
     }
-    // Runs the program to its end, which must come within a few seconds.
+    // Runs the program to its end, which a file that never ends or never opens must not hold off.
     Ending run(const std::string& program, const std::string& keys) const {
         const auto child = start_headless({program, work, notes, keys, {}, false});
-        if (!child->wait_for_exit(10s)) ADD_FAILURE() << program << " still runs after 10 s";
+        if (!child->wait_for_exit()) ADD_FAILURE() << program << " still runs";
         return child->wait();
     }
     std::string error_output() const { return file_bytes(notes / "stderr.txt"); }
