@@ -82,6 +82,11 @@ bool PtyTerminal::read_until(const std::function<bool(const std::string&)>& done
     return true;
 }
 
+void PtyTerminal::read_for(std::chrono::milliseconds length) {
+    const auto deadline = std::chrono::steady_clock::now() + length;
+    while (std::chrono::steady_clock::now() < deadline) read_some(20);
+}
+
 // The terminal's other side says EIO only once the kernel has handed over all that was written
 // before the program's side closed.
 bool PtyTerminal::read_to_end(std::chrono::milliseconds limit) {

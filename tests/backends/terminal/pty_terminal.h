@@ -36,6 +36,9 @@ public:
     // Reads what the program writes until `done` holds of all read so far, or `limit` passes.
     bool read_until(const std::function<bool(const std::string&)>& done,
                     std::chrono::milliseconds limit = patience);
+    // Reads whatever comes for `length`: the terminal's own delay, as a slow terminal takes its
+    // time to answer; never a wait for what the program does.
+    void read_for(std::chrono::milliseconds length);
     // Reads until the program's side of the terminal is closed and all it wrote has been read
     // (the program has ended); false when that has not come by `limit`.
     bool read_to_end(std::chrono::milliseconds limit = patience);
