@@ -37,7 +37,8 @@ function(quillwork_programs_module site)
   target_link_libraries(quillwork PRIVATE ${programs_module_parts})
   set_property(TARGET quillwork APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime.js)
   add_custom_command(OUTPUT ${site}/quillwork.js ${site}/quillwork.wasm
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quillwork> $<TARGET_FILE_DIR:quillwork>/quillwork.wasm ${site}/
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:quillwork>/quillwork.wasm ${site}/
+    COMMAND ${web_minify} $<TARGET_FILE:quillwork> --compress --mangle -o ${site}/quillwork.js
     DEPENDS quillwork
     COMMENT "Putting the programs' module on the site")
 endfunction()
