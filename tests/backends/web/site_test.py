@@ -16,103 +16,18 @@ sys.path.insert(0, HERE)
 
 import web_test  # noqa: E402 (first: a skip without Selenium)
 import browser  # noqa: E402
-from scripted_machine import differences, run, tokens  # noqa: E402
+from page_cases import DRAWING, MainCases  # noqa: E402
+from scripted_machine import differences, tokens  # noqa: E402
 
 SITE, PROGRAMS = web_test.folders(2)
 
-# tilepad: steps with the pen on and off, both colours, three tools, and keys that do nothing
-# in the editor (so only the page's key script shows that they came through).
-DRAWING = ("{right}{right}{down}{space}{right}{right}{right}{down}{down}+{left}{left}{tab}{up}{tab}"
-           "+{right}{right}{esc}{f1}{home}{pgdn}{del}{ins}{end}{pgup}{f10}{code 1}{down}-{down}{space}{up}")
 NOUNS = "n{enter}1{enter}LIGHTHOUSE{enter}2{enter}HARBOUR{enter}3{enter}"
 SHOW_TO_ITS_END = "{wait 100000}"  # the show's polls find no key; the question after skips the rest
 
 
-def with_cursor(screen, row, column, mode):
-    """The screen with line input's cursor lit at (row, column): the cell's two bottom lines."""
-    width, height, rows = screen
-    ink = {0: b"\xaa\xaa\xaa", 1: b"\xff\xff\xff", 2: b"\xff\xff\xff"}[mode]
-    cell = 8
-    rows = list(rows)
-    for line in (6, 7):
-        y = (row - 1) * 8 + line
-        start = (column - 1) * cell * 3
-        rows[y] = rows[y][:start] + ink * cell + rows[y][start + cell * 3:]
-    return width, height, rows
-
-
-def cursor_of(run_result):
-    """The text cursor (row, column) and mode from the run's {shot cursor.txt}."""
-    lines = run_result.file("cursor.txt").decode("utf-8").split("\n")
-    mode = int(lines[0].split()[1])
-    row, column = (int(n) for n in lines[2].split()[1:3])
-    return row, column, mode
-
-
-class SiteTest(web_test.SiteCase):
-    def setUp(self):
-        self.browser.driver.get(self.site.url + "index.html")
-        self.browser.clear_storage()
-        self.browser.console_errors()  # forget what came before
-
-    def tearDown(self):
-        self.assertEqual(self.browser.console_errors(), [])
-
-    def native(self, program, script, files=None):
-        return run(PROGRAMS, program, script, files)
-
-    def assert_canvas_becomes(self, *expected, what):
-        """Waits until the canvas equals one of `expected` screens, pixel for pixel."""
-        last = [""]
-
-        def matches():
-            shown = self.browser.canvas()
-            found = [differences(shown, screen) for screen in expected]
-            last[0] = min(found, key=len)
-            return "" in found
-
-        try:
-            self.browser.wait_until(matches, what)
-        except AssertionError as error:
-            self.fail("%s: %s" % (error, last[0]))
-
-    def at_prompt(self, program, script, files=None):
-        """The native screen where `script` leaves the program waiting for typing, both with the
-        cursor dark and lit."""
-        native = self.native(program, script + "{shot cursor.txt}", files)
-        self.assertEqual(native.status, 2, native.stderr)
-        return native.screen, with_cursor(native.screen, *cursor_of(native))
-
-    def type_and_check(self, script):
-        """Types the tokens of `script` and checks that the page took every one of them."""
-        sent = tokens(script)
-        before = len(tokens(self.browser.key_script()))
-        self.browser.type(sent)
-        self.browser.wait_until(lambda: tokens(self.browser.key_script())[before:] == sent or None,
-                                "the program to take " + script)
-
-    def test_tilepad_prompt_matches_the_scripted_machine(self):
-        self.browser.open("tilepad.html")
-        script = DRAWING + "shousx{bs}e"
-        self.type_and_check(script)
-        self.assert_canvas_becomes(*self.at_prompt("tilepad", script), what="the save prompt")
-
-    def test_tilepad_picture_survives_a_reload_and_downloads_as_the_native_save(self):
-        saved = self.native("tilepad", DRAWING + "shouse{enter}q")
-        self.assertEqual(saved.status, 0, saved.stderr)
-        self.browser.open("tilepad.html")
-        self.type_and_check(DRAWING + "shouse{enter}")
-        self.browser.wait_until(lambda: self.browser.script(
-            "return Module.storage.stored.has('house')"
-            " && document.querySelector('#file-list a.download') !== null"), "the picture in the storage")
-        self.browser.driver.find_element(browser.By.CSS_SELECTOR, "#file-list a.download").click()
-        self.assertEqual(self.browser.downloaded("house"), saved.file("house"))
-
-        self.browser.driver.refresh()
-        self.browser.open("tilepad.html")
-        self.type_and_check("lhouse{enter}s")
-        self.assert_canvas_becomes(*self.at_prompt("tilepad", "lhouse{enter}s", {"house": saved.file("house")}),
-                                   what="the loaded picture")
+class SiteTest(MainCases, web_test.SiteCase):
+    """The main cases (page_cases.py), and the rest of each program's page in Chromium."""
+    programs = PROGRAMS
 
     def test_tileview_shows_an_uploaded_picture_and_ends_on_any_key(self):
         picture = self.native("tilepad", DRAWING + "shouse{enter}q").file("house")

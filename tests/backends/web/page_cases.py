@@ -1,0 +1,150 @@
+"""The program pages' main cases, the same in every browser (self.browser: a page_state.PageState
+of Chromium or Firefox): each page's first picture is the scripted machine's, the keys typed
+all reach the program and give its screen, a tilepad picture survives a reload and downloads as
+the native save, and Pause holds the machine until the next key. A test class takes these
+mixins beside unittest.TestCase and names the native programs' folder as `programs`."""
+
+from page_state import Keys
+from scripted_machine import differences, run, tokens
+
+# tilepad: steps with the pen on and off, both colours, three tools, and keys that do nothing
+# in the editor (so only the page's key script shows that they came through).
+DRAWING = ("{right}{right}{down}{space}{right}{right}{right}{down}{down}+{left}{left}{tab}{up}{tab}"
+           "+{right}{right}{esc}{f1}{home}{pgdn}{del}{ins}{end}{pgup}{f10}{code 1}{down}-{down}{space}{up}")
+
+# Each page's first picture: where the program first waits for a key with an empty key script
+# (at a line input, whose cursor blinks, or not), or its end (credits runs through on its own).
+FIRST_PICTURES = [("tilepad", "keys"), ("tileview", "line"), ("wordtint", "line"), ("whirl320", "keys"),
+                  ("whirl640", "keys"), ("credits", "end")]
+
+
+def with_cursor(screen, row, column, mode):
+    """The screen with line input's cursor lit at (row, column): the cell's two bottom lines."""
+    width, height, rows = screen
+    ink = {0: b"\xaa\xaa\xaa", 1: b"\xff\xff\xff", 2: b"\xff\xff\xff"}[mode]
+    cell = 8
+    rows = list(rows)
+    for line in (6, 7):
+        y = (row - 1) * 8 + line
+        start = (column - 1) * cell * 3
+        rows[y] = rows[y][:start] + ink * cell + rows[y][start + cell * 3:]
+    return width, height, rows
+
+
+def cursor_of(run_result):
+    """The text cursor (row, column) and mode from the run's {shot cursor.txt}."""
+    lines = run_result.file("cursor.txt").decode("utf-8").split("\n")
+    mode = int(lines[0].split()[1])
+    row, column = (int(n) for n in lines[2].split()[1:3])
+    return row, column, mode
+
+
+class PageChecks:
+    """What the cases compare a page with: the scripted machine's runs, and the keys the page took."""
+    programs = None  # the native programs' folder
+
+    def native(self, program, script, files=None):
+        return run(self.programs, program, script, files)
+
+    def assert_canvas_becomes(self, *expected, what):
+        """Waits until the canvas equals one of `expected` screens, pixel for pixel."""
+        last = [""]
+
+        def matches():
+            shown = self.browser.canvas()
+            found = [differences(shown, screen) for screen in expected]
+            last[0] = min(found, key=len)
+            return "" in found
+
+        try:
+            self.browser.wait_until(matches, what)
+        except AssertionError as error:
+            self.fail("%s: %s" % (error, last[0]))
+
+    def at_prompt(self, program, script, files=None):
+        """The native screen where `script` leaves the program waiting for typing, both with the
+        cursor dark and lit."""
+        native = self.native(program, script + "{shot cursor.txt}", files)
+        self.assertEqual(native.status, 2, native.stderr)
+        return native.screen, with_cursor(native.screen, *cursor_of(native))
+
+    def type_and_check(self, script):
+        """Types the tokens of `script` and checks that the page took every one of them."""
+        sent = tokens(script)
+        before = len(tokens(self.browser.key_script()))
+        self.browser.type(sent)
+        self.browser.wait_until(lambda: tokens(self.browser.key_script())[before:] == sent or None,
+                                "the program to take " + script)
+
+
+class MainCases(PageChecks):
+    """Each case from the site's index with its storage emptied; the page logs no error."""
+
+    def setUp(self):
+        self.browser.go(self.site.url + "index.html")
+        self.browser.clear_storage()
+        self.browser.console_errors()  # forget what came before
+
+    def tearDown(self):
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_each_page_first_picture_is_the_scripted_machines(self):
+        for program, waits_at in FIRST_PICTURES:
+            with self.subTest(page=program):
+                self.browser.open(program + ".html")
+                if waits_at == "end":
+                    native = self.native(program, "")
+                    self.assertEqual(native.status, 0, native.stderr)
+                    self.browser.wait_until(self.browser.ended, "the end of " + program)
+                    self.assertEqual(differences(self.browser.canvas(), native.screen), "")
+                elif waits_at == "line":
+                    self.assert_canvas_becomes(*self.at_prompt(program, ""), what="the first picture of " + program)
+                else:
+                    native = self.native(program, "")
+                    self.assertEqual(native.status, 2, native.stderr)
+                    self.assert_canvas_becomes(native.screen, what="the first picture of " + program)
+
+    def test_tilepad_prompt_matches_the_scripted_machine(self):
+        self.browser.open("tilepad.html")
+        script = DRAWING + "shousx{bs}e"
+        self.type_and_check(script)
+        self.assert_canvas_becomes(*self.at_prompt("tilepad", script), what="the save prompt")
+
+    def test_tilepad_picture_survives_a_reload_and_downloads_as_the_native_save(self):
+        saved = self.native("tilepad", DRAWING + "shouse{enter}q")
+        self.assertEqual(saved.status, 0, saved.stderr)
+        self.browser.open("tilepad.html")
+        self.type_and_check(DRAWING + "shouse{enter}")
+        self.browser.wait_until(lambda: self.browser.script(
+            "return Module.storage.stored.has('house')"
+            " && document.querySelector('#file-list a.download') !== null"), "the picture in the storage")
+        self.browser.click("#file-list a.download")
+        self.assertEqual(self.browser.downloaded("house"), saved.file("house"))
+
+        self.browser.reload()
+        self.browser.open("tilepad.html")
+        self.type_and_check("lhouse{enter}s")
+        self.assert_canvas_becomes(*self.at_prompt("tilepad", "lhouse{enter}s", {"house": saved.file("house")}),
+                                   what="the loaded picture")
+
+
+class PauseCase(PageChecks):
+    def test_pause_holds_the_picture_until_the_next_key(self):
+        self.browser.open("whirl640.html")
+        self.browser.press("x")
+        frames = lambda: self.browser.script("return Module.page.frames")  # noqa: E731
+        start = frames()
+        self.browser.wait_until(lambda: frames() > start + 10, "lines drawn")
+        self.browser.press(Keys.PAUSE)
+        self.assertIn("Paused", self.browser.script("return document.getElementById('state').textContent"))
+        # The machine stops at its next turn; then the browser draws many frames of its own.
+        self.browser.wait_until(lambda: self.browser.script("return Module.page.paused"), "the pause")
+        held = self.browser.animation_frames(3)
+        still = self.browser.canvas()
+        self.browser.animation_frames(60)
+        self.assertEqual((frames(), self.browser.canvas()), (held, still))
+        self.browser.press("z")  # goes on, and no further
+        self.browser.wait_until(lambda: frames() > held + 10, "the lines again")
+        self.browser.press("q")
+        self.browser.wait_until(self.browser.ended, "the end of whirl640")
+        self.assertEqual(tokens(self.browser.key_script()), ["x", "q"])
