@@ -15,29 +15,6 @@ from page_state import PATIENCE, PageState, chords
 
 FIREFOX = "/usr/bin/firefox-esr"
 
-# The profile's settings: downloads go to the folder without a question, and the browser asks
-# nothing of the network on its own (updates, reports, safe browsing lists, captive portals);
-# the remote agent's own recommended settings cover the rest of a test run's quiet.
-SETTINGS = {
-    "browser.download.folderList": 2,
-    "browser.download.useDownloadDir": True,
-    "browser.download.always_ask_before_handling_new_types": False,
-    "browser.download.start_downloads_in_tmp_dir": False,
-    "browser.shell.checkDefaultBrowser": False,
-    "app.update.auto": False,
-    "app.update.enabled": False,
-    "extensions.update.enabled": False,
-    "datareporting.policy.dataSubmissionEnabled": False,
-    "datareporting.healthreport.uploadEnabled": False,
-    "toolkit.telemetry.enabled": False,
-    "browser.safebrowsing.malware.enabled": False,
-    "browser.safebrowsing.phishing.enabled": False,
-    "browser.safebrowsing.downloads.enabled": False,
-    "network.captive-portal-service.enabled": False,
-    "network.connectivity-service.enabled": False,
-    "browser.crashReports.unsubmittedCheck.enabled": False,
-}
-
 LISTENING = re.compile(r"WebDriver BiDi listening on (ws://\S+)")
 
 
@@ -48,7 +25,7 @@ class BrowserFailed(Exception):
 class Firefox(PageState):
     """One headless Firefox in a folder of its own, removed when it quits: its profile, a folder
     for its downloads, its log, and a home, a runtime and a temporary folder for what Firefox
-    and the libraries it loads keep beside the profile (caches, crash reports, sockets)."""
+    and the libraries it loads keep beside the profile (caches, sockets; the crash reporter is off)."""
 
     def __init__(self, site):
         self.site = site
@@ -57,10 +34,6 @@ class Firefox(PageState):
             os.path.join(self.folder, name) for name in ("profile", "downloads", "home", "runtime", "tmp"))
         for folder in (self.profile, self.downloads, home, runtime, temporary):
             os.mkdir(folder, 0o700)
-        with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as settings:
-            for name, value in dict(SETTINGS, **{"browser.download.dir": self.downloads}).items():
-                settings.write('user_pref("%s", %s);\n' % (name, str(value).lower() if isinstance(value, bool)
-                                                          else value if isinstance(value, int) else '"%s"' % value))
         environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                            XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                            XDG_STATE_HOME=os.path.join(home, ".local", "state"), XDG_RUNTIME_DIR=runtime, TMPDIR=temporary,
@@ -76,7 +49,11 @@ class Firefox(PageState):
                     env=environment, stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
             url = self.wait_until(self.listening, "Firefox's WebDriver BiDi server")
             self.bidi = bidi.Connection(url + "/session", PATIENCE)
+            # The remote agent sets its recommended preferences in the fresh profile: no updates,
+            # reports or remote settings, so the browser asks nothing of the network on its own.
             self.bidi.command("session.new", {"capabilities": {}})
+            self.bidi.command("browser.setDownloadBehavior", {
+                "downloadBehavior": {"type": "allowed", "destinationFolder": self.downloads}})
             self.context = self.bidi.command("browsingContext.getTree", {})["contexts"][0]["context"]
             self.bidi.command("session.subscribe", {"events": ["log.entryAdded", "browsingContext.downloadEnd"]})
             self.seen = 0  # the events that console_errors() has looked at
