@@ -39,7 +39,7 @@ class Firefox(PageState):
                            XDG_STATE_HOME=os.path.join(home, ".local", "state"), XDG_RUNTIME_DIR=runtime, TMPDIR=temporary,
                            MOZ_CRASHREPORTER_DISABLE="1")
         self.log_path = os.path.join(self.folder, "firefox.log")
-        self.bidi = None
+        self.bidi = self.process = None
         try:
             with open(self.log_path, "wb") as log:
                 # Port 0: Firefox takes a free port and names it in its log.
@@ -83,7 +83,9 @@ class Firefox(PageState):
                 except bidi.BiDiError:
                     pass  # the connection closes as the browser does
                 self.bidi.close()
-            if self.process.poll() is None:
+            elif self.process and self.process.poll() is None:
+                self.process.terminate()  # started, but no session to close it with
+            if self.process and self.process.poll() is None:
                 try:
                     self.process.wait(PATIENCE)
                 except subprocess.TimeoutExpired:

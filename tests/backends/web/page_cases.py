@@ -1,9 +1,9 @@
 """The program pages' main cases, the same in every browser (self.browser: a page_state.PageState
 of Chromium or Firefox): each page's first picture is the scripted machine's, the keys typed
 all reach the program and give its screen, a tilepad picture survives a reload and downloads as
-the native save, and Pause holds the machine until the next key. A test class takes these
-mixins beside unittest.TestCase and names the native programs' folder as `programs`."""
-
+the native save, whirl's lines end as the scripted machine's run of the page's key script, and
+Pause holds the machine until the next key. A test class takes these mixins beside
+unittest.TestCase and names the native programs' folder as `programs`."""
 from page_state import Keys
 from scripted_machine import differences, run, tokens
 
@@ -126,6 +126,28 @@ class MainCases(PageChecks):
         self.type_and_check("lhouse{enter}s")
         self.assert_canvas_becomes(*self.at_prompt("tilepad", "lhouse{enter}s", {"house": saved.file("house")}),
                                    what="the loaded picture")
+
+    def check_whirl(self, program):
+        """The title, lines drawn after a key, and the end, as the scripted machine runs the
+        page's own key script (how often the program polled sets the picture)."""
+        self.browser.open(program + ".html")
+        title = self.native(program, "")
+        self.assert_canvas_becomes(title.screen, what="the title")
+        self.type_and_check("x")
+        frames = self.browser.script("return Module.page.frames")
+        self.browser.wait_until(lambda: self.browser.script("return Module.page.frames") > frames + 20, "lines drawn")
+        self.type_and_check("q")
+        self.browser.wait_until(self.browser.ended, "the end of " + program)
+        replay = self.native(program, self.browser.key_script())
+        self.assertEqual(replay.status, 0, replay.stderr)
+        self.assertEqual(differences(self.browser.canvas(), replay.screen), "")
+        self.assertEqual(self.browser.tones(), replay.tones)
+
+    def test_whirl320_matches_the_scripted_machine_of_its_key_script(self):
+        self.check_whirl("whirl320")
+
+    def test_whirl640_matches_the_scripted_machine_of_its_key_script(self):
+        self.check_whirl("whirl640")
 
 
 class PauseCase(PageChecks):

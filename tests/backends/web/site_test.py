@@ -65,27 +65,6 @@ class SiteTest(MainCases, web_test.SiteCase):
         self.assertEqual((replay.status, replay.tones), (0, native.tones), replay.stderr)
         self.assertEqual(differences(replay.screen, native.screen), "")
 
-    def check_whirl(self, program):
-        self.browser.open(program + ".html")
-        title = self.native(program, "")
-        self.assert_canvas_becomes(title.screen, what="the title")
-        self.type_and_check("x")
-        frames = self.browser.script("return Module.page.frames")
-        self.browser.wait_until(lambda: self.browser.script("return Module.page.frames") > frames + 20, "lines drawn")
-        self.type_and_check("q")
-        self.browser.wait_until(self.browser.ended, "the end of " + program)
-        # The picture depends on how often the program polled: the page's key script says.
-        replay = self.native(program, self.browser.key_script())
-        self.assertEqual(replay.status, 0, replay.stderr)
-        self.assertEqual(differences(self.browser.canvas(), replay.screen), "")
-        self.assertEqual(self.browser.tones(), replay.tones)
-
-    def test_whirl320_matches_the_scripted_machine_of_its_key_script(self):
-        self.check_whirl("whirl320")
-
-    def test_whirl640_matches_the_scripted_machine_of_its_key_script(self):
-        self.check_whirl("whirl640")
-
     def test_credits_banner_stays_and_runs_again(self):
         native = self.native("credits", "")
         self.assertEqual(native.status, 0, native.stderr)
