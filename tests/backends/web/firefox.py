@@ -34,6 +34,14 @@ class Firefox(PageState):
             os.path.join(self.folder, name) for name in ("profile", "downloads", "home", "runtime", "tmp"))
         for folder in (self.profile, self.downloads, home, runtime, temporary):
             os.mkdir(folder, 0o700)
+        # Downloads go to the folder without a question. In the profile rather than by BiDi's
+        # browser.setDownloadBehavior, which Firefox has from version 149, after Debian 12's ESR 140.
+        with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as settings:
+            for name, value in (("browser.download.folderList", "2"), ("browser.download.dir", '"%s"' % self.downloads),
+                                ("browser.download.useDownloadDir", "true"),
+                                ("browser.download.always_ask_before_handling_new_types", "false"),
+                                ("browser.download.start_downloads_in_tmp_dir", "false")):
+                settings.write("user_pref(%s, %s);\n" % ('"%s"' % name, value))
         environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                            XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                            XDG_STATE_HOME=os.path.join(home, ".local", "state"), XDG_RUNTIME_DIR=runtime, TMPDIR=temporary,
@@ -52,10 +60,13 @@ class Firefox(PageState):
             # The remote agent sets its recommended preferences in the fresh profile: no updates,
             # reports or remote settings, so the browser asks nothing of the network on its own.
             self.bidi.command("session.new", {"capabilities": {}})
-            self.bidi.command("browser.setDownloadBehavior", {
-                "downloadBehavior": {"type": "allowed", "destinationFolder": self.downloads}})
             self.context = self.bidi.command("browsingContext.getTree", {})["contexts"][0]["context"]
-            self.bidi.command("session.subscribe", {"events": ["log.entryAdded", "browsingContext.downloadEnd"]})
+            self.bidi.command("session.subscribe", {"events": ["log.entryAdded"]})
+            try:
+                self.bidi.command("session.subscribe", {"events": ["browsingContext.downloadEnd"]})
+                self.tells_downloads = True
+            except bidi.BiDiError:  # Firefox 140 has no download events
+                self.tells_downloads = False
             self.seen = 0  # the events that console_errors() has looked at
         except BaseException:
             self.quit()
@@ -142,10 +153,16 @@ class Firefox(PageState):
         return [params.get("text") for method, params in events if method == "log.entryAdded" and params.get("level") == "error"]
 
     def downloaded(self, name):
-        """The contents of the download `name`, once Firefox says it is complete."""
+        """The contents of the download `name` (not empty), once Firefox says it is complete; a
+        Firefox without download events has it complete once its part file has become the file
+        (the file is empty until then)."""
         path = os.path.join(self.downloads, name)
-        self.wait_until(lambda: any(method == "browsingContext.downloadEnd" and params.get("filepath") == path
-                                    and params.get("status") == "complete" for method, params in self.bidi.events),
-                        "the download of " + name)
+        if self.tells_downloads:
+            self.wait_until(lambda: any(method == "browsingContext.downloadEnd" and params.get("filepath") == path
+                                        and params.get("status") == "complete" for method, params in self.bidi.events),
+                            "the download of " + name)
+        else:
+            self.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0 and not os.path.exists(path + ".part"),
+                            "the download of " + name)
         with open(path, "rb") as data:
             return data.read()
