@@ -24,6 +24,8 @@ class Browser(PageState):
     for its downloads, and a home and a runtime folder for what Chromium and the libraries it
     loads keep beside the profile (crash reports, the sound server's and settings' files)."""
 
+    sounds_without_a_device = True  # headless, WebAudio plays into an output of Chromium's own
+
     def __init__(self, site):
         self.site = site
         self.folder = tempfile.mkdtemp(prefix="quillwork-chromium-")
@@ -69,6 +71,10 @@ class Browser(PageState):
 
     def click(self, selector):
         self.driver.find_element(By.CSS_SELECTOR, selector).click()
+
+    def set_files(self, selector, path):
+        """Chooses the file at `path` in the file input."""
+        self.driver.find_element(By.CSS_SELECTOR, selector).send_keys(path)
 
     def type(self, keys):
         """Presses the keys of key script tokens on the canvas, one action each."""

@@ -27,6 +27,10 @@ class Firefox(PageState):
     for its downloads, its log, and a home, a runtime and a temporary folder for what Firefox
     and the libraries it loads keep beside the profile (caches, sockets; the crash reporter is off)."""
 
+    # With no sound device or server, Firefox keeps an AudioContext suspended (its resume() never
+    # ends), where headless Chromium plays into an output of its own.
+    sounds_without_a_device = False
+
     def __init__(self, site):
         self.site = site
         self.folder = tempfile.mkdtemp(prefix="quillwork-firefox-")
@@ -146,6 +150,11 @@ class Firefox(PageState):
         self.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
             {"type": "pointerMove", "x": 0, "y": 0, "origin": {"type": "element", "element": element}},
             {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
+
+    def set_files(self, selector, path):
+        """Chooses the file at `path` in the file input."""
+        element = self.script("return document.querySelector(arguments[0])", selector)
+        self.bidi.command("input.setFiles", {"context": self.context, "element": element, "files": [path]})
 
     def console_errors(self):
         """The errors the page's console logged since the last call (its messages)."""

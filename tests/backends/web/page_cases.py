@@ -1,9 +1,13 @@
 """The program pages' main cases, the same in every browser (self.browser: a page_state.PageState
-of Chromium or Firefox): each page's first picture is the scripted machine's, the keys typed
-all reach the program and give its screen, a tilepad picture survives a reload and downloads as
-the native save, whirl's lines end as the scripted machine's run of the page's key script, and
-Pause holds the machine until the next key. A test class takes these mixins beside
+of Chromium or Firefox): each page's first picture is the scripted machine's; each program's
+keys, typed on its page, all reach it and give the canvas the scripted machine's dump of the
+same key script shows, pixel for pixel, and the same tones (whirl's and wordtint's show as the
+scripted machine's run of the page's own key script); a tilepad picture survives a reload and
+downloads as the native save; tileview shows an uploaded picture; credits runs again; the error
+report; Pause holds the machine until the next key. A test class takes these mixins beside
 unittest.TestCase and names the native programs' folder as `programs`."""
+import os
+
 from page_state import Keys
 from scripted_machine import differences, run, tokens
 
@@ -14,6 +18,9 @@ DRAWING = ("{right}{right}{down}{space}{right}{right}{right}{down}{down}+{left}{
 
 # Each page's first picture: where the program first waits for a key with an empty key script
 # (at a line input, whose cursor blinks, or not), or its end (credits runs through on its own).
+NOUNS = "n{enter}1{enter}LIGHTHOUSE{enter}2{enter}HARBOUR{enter}3{enter}"
+SHOW_TO_ITS_END = "{wait 100000}"  # the show's polls find no key; the question after skips the rest
+
 FIRST_PICTURES = [("tilepad", "keys"), ("tileview", "line"), ("wordtint", "line"), ("whirl320", "keys"),
                   ("whirl640", "keys"), ("credits", "end")]
 
@@ -148,6 +155,76 @@ class MainCases(PageChecks):
 
     def test_whirl640_matches_the_scripted_machine_of_its_key_script(self):
         self.check_whirl("whirl640")
+
+    def test_tileview_shows_an_uploaded_picture_and_ends_on_any_key(self):
+        picture = self.native("tilepad", DRAWING + "shouse{enter}q").file("house")
+        self.browser.open("tileview.html")
+        path = os.path.join(self.browser.downloads, "house")
+        with open(path, "wb") as upload:
+            upload.write(picture)
+        self.browser.set_files("#upload", path)
+        self.browser.wait_until(lambda: self.browser.script(
+            "return Module.storage.list().some(f => f.name === 'house')"), "the uploaded picture")
+        self.browser.click("#screen")  # the keys go to the canvas again
+        script = "house{enter}{f5}"  # F5 is the program's key here, not the browser's reload
+        self.type_and_check(script)
+        self.browser.wait_until(self.browser.ended, "the end of tileview")
+        native = self.native("tileview", script, {"house": picture})
+        self.assertEqual(native.status, 0, native.stderr)
+        self.assertEqual(differences(self.browser.canvas(), native.screen), "")
+
+    def test_wordtint_show_and_tones_match_the_scripted_machine(self):
+        self.browser.open("wordtint.html")
+        self.type_and_check(NOUNS)
+        self.assert_canvas_becomes(*self.at_prompt("wordtint", NOUNS + SHOW_TO_ITS_END), what="the end of the show")
+        self.type_and_check("n{enter}")
+        self.browser.wait_until(self.browser.ended, "the end of wordtint")
+        native = self.native("wordtint", NOUNS + SHOW_TO_ITS_END + "n{enter}")
+        self.assertEqual(native.status, 0, native.stderr)
+        self.assertEqual(differences(self.browser.canvas(), native.screen), "")
+        self.assertGreater(len(native.tones), 20)
+        self.assertEqual(self.browser.tones(), native.tones)
+        # The first key started WebAudio, which was given every tone but the silent ones (and
+        # sounded them, in a browser that has an output with no sound device).
+        state, heard = self.browser.script("return [Module.page.speaker.audio.state, Module.page.speaker.heard]")
+        self.assertEqual(heard, len([f for f, _ in native.tones if f >= 37]))
+        if self.browser.sounds_without_a_device:
+            self.assertEqual(state, "running")
+        # The page's own key script, with the polls the show made, replays the same run.
+        replay = self.native("wordtint", self.browser.key_script())
+        self.assertEqual((replay.status, replay.tones), (0, native.tones), replay.stderr)
+        self.assertEqual(differences(replay.screen, native.screen), "")
+
+    def test_credits_banner_stays_and_runs_again(self):
+        native = self.native("credits", "")
+        self.assertEqual(native.status, 0, native.stderr)
+        self.browser.open("credits.html")
+        for run_number in range(2):
+            if run_number:
+                self.browser.click("#run-again")
+                self.browser.open("credits.html")
+            self.browser.wait_until(self.browser.ended, "the end of credits")
+            self.assertEqual(differences(self.browser.canvas(), native.screen), "")
+            self.assertTrue(self.browser.script("return document.getElementById('run-again').checkVisibility()"))
+
+    def test_fatal_error_shows_the_report(self):
+        self.browser.open("tileview.html")
+        self.type_and_check("nosuch{enter}")
+        native = self.native("tileview", "nosuch{enter}")
+        self.assertEqual(native.status, 1)
+        self.assert_canvas_becomes(native.screen, what="the error report")
+        # Keys typed in the report's first half second are thrown away: press until one counts,
+        # each on the canvas, since the page's Run again takes the focus at the end (a space
+        # there would start the program anew).
+        def pressed_to_the_end():
+            self.browser.script("document.getElementById('screen').focus()")
+            self.browser.press(" ")
+            return self.browser.ended()
+
+        self.browser.wait_until(pressed_to_the_end, "a key to end the report")
+        self.assertEqual(tokens(self.browser.key_script()), tokens("nosuch{enter}{space}"))
+        self.assertEqual(differences(self.browser.canvas(), native.screen), "")
+        self.assertIn("Error 53 occurred in tileview", self.browser.script("return document.getElementById('messages').innerText"))
 
 
 class PauseCase(PageChecks):

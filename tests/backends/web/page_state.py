@@ -2,7 +2,8 @@
 started, its canvas, key script, tones and end, the site's storage emptied, and the wait for a
 state. A browser's class gives the few things it does its own way: script(code, *arguments) (a
 function body, `arguments` its arguments, a promise it returns waited for), go(url), reload(),
-type(tokens), press(*keys), click(selector), console_errors() and downloaded(name)."""
+type(tokens), press(*keys), click(selector), set_files(selector, path), console_errors() and
+downloaded(name)."""
 import base64
 import time
 

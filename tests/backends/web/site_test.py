@@ -1,9 +1,8 @@
 #!/usr/bin/python3
 """The suite in a web browser: the built site in headless Chromium against the native programs
-in the scripted machine. Each program's keys, typed on its page, give the canvas that the
-scripted machine's dump of the same key script shows, pixel for pixel, and the same tones;
-tilepad's picture survives a reload and downloads byte for byte as the native save; the page
-logs no error; an idle page costs little CPU.
+in the scripted machine. The pages' main cases (page_cases.py, which Firefox runs too), and what
+only Chromium is asked here: keys stay with the canvas, the screen's size follows the window,
+full screen and the mute button; an idle page costs little CPU.
 
 Usage: site_test.py SITE_DIRECTORY NATIVE_PROGRAM_DIRECTORY
 Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed."""
@@ -16,86 +15,13 @@ sys.path.insert(0, HERE)
 
 import web_test  # noqa: E402 (first: a skip without Selenium)
 import browser  # noqa: E402
-from page_cases import DRAWING, MainCases  # noqa: E402
-from scripted_machine import differences, tokens  # noqa: E402
+from page_cases import MainCases  # noqa: E402
 
 SITE, PROGRAMS = web_test.folders(2)
-
-NOUNS = "n{enter}1{enter}LIGHTHOUSE{enter}2{enter}HARBOUR{enter}3{enter}"
-SHOW_TO_ITS_END = "{wait 100000}"  # the show's polls find no key; the question after skips the rest
-
 
 class SiteTest(MainCases, web_test.SiteCase):
     """The main cases (page_cases.py), and the rest of each program's page in Chromium."""
     programs = PROGRAMS
-
-    def test_tileview_shows_an_uploaded_picture_and_ends_on_any_key(self):
-        picture = self.native("tilepad", DRAWING + "shouse{enter}q").file("house")
-        self.browser.open("tileview.html")
-        path = os.path.join(self.browser.downloads, "house")
-        with open(path, "wb") as upload:
-            upload.write(picture)
-        self.browser.driver.find_element(browser.By.ID, "upload").send_keys(path)
-        self.browser.wait_until(lambda: self.browser.script(
-            "return Module.storage.list().some(f => f.name === 'house')"), "the uploaded picture")
-        self.browser.driver.find_element(browser.By.ID, "screen").click()  # the keys go to the canvas again
-        script = "house{enter}{f5}"  # F5 is the program's key here, not the browser's reload
-        self.type_and_check(script)
-        self.browser.wait_until(self.browser.ended, "the end of tileview")
-        native = self.native("tileview", script, {"house": picture})
-        self.assertEqual(native.status, 0, native.stderr)
-        self.assertEqual(differences(self.browser.canvas(), native.screen), "")
-
-    def test_wordtint_show_and_tones_match_the_scripted_machine(self):
-        self.browser.open("wordtint.html")
-        self.type_and_check(NOUNS)
-        self.assert_canvas_becomes(*self.at_prompt("wordtint", NOUNS + SHOW_TO_ITS_END), what="the end of the show")
-        self.type_and_check("n{enter}")
-        self.browser.wait_until(self.browser.ended, "the end of wordtint")
-        native = self.native("wordtint", NOUNS + SHOW_TO_ITS_END + "n{enter}")
-        self.assertEqual(native.status, 0, native.stderr)
-        self.assertEqual(differences(self.browser.canvas(), native.screen), "")
-        self.assertGreater(len(native.tones), 20)
-        self.assertEqual(self.browser.tones(), native.tones)
-        # The first key started WebAudio, which sounded every tone but the silent ones.
-        self.assertEqual(self.browser.script("return [Module.page.speaker.audio.state, Module.page.speaker.heard]"),
-                         ["running", len([f for f, _ in native.tones if f >= 37])])
-        # The page's own key script, with the polls the show made, replays the same run.
-        replay = self.native("wordtint", self.browser.key_script())
-        self.assertEqual((replay.status, replay.tones), (0, native.tones), replay.stderr)
-        self.assertEqual(differences(replay.screen, native.screen), "")
-
-    def test_credits_banner_stays_and_runs_again(self):
-        native = self.native("credits", "")
-        self.assertEqual(native.status, 0, native.stderr)
-        self.browser.open("credits.html")
-        for run_number in range(2):
-            if run_number:
-                self.browser.driver.find_element(browser.By.ID, "run-again").click()
-                self.browser.open("credits.html")
-            self.browser.wait_until(self.browser.ended, "the end of credits")
-            self.assertEqual(differences(self.browser.canvas(), native.screen), "")
-            self.assertTrue(self.browser.driver.find_element(browser.By.ID, "run-again").is_displayed())
-
-    def test_fatal_error_shows_the_report(self):
-        self.browser.open("tileview.html")
-        self.type_and_check("nosuch{enter}")
-        native = self.native("tileview", "nosuch{enter}")
-        self.assertEqual(native.status, 1)
-        self.assert_canvas_becomes(native.screen, what="the error report")
-        # Keys typed in the report's first half second are thrown away: press until one counts,
-        # each on the canvas, since the page's Run again takes the focus at the end (a space
-        # there would start the program anew).
-        canvas = self.browser.driver.find_element(browser.By.ID, "screen")
-
-        def pressed_to_the_end():
-            canvas.send_keys(" ")
-            return self.browser.ended()
-
-        self.browser.wait_until(pressed_to_the_end, "a key to end the report")
-        self.assertEqual(tokens(self.browser.key_script()), tokens("nosuch{enter}{space}"))
-        self.assertEqual(differences(self.browser.canvas(), native.screen), "")
-        self.assertIn("Error 53 occurred in tileview", self.browser.driver.find_element(browser.By.ID, "messages").text)
 
     def test_keys_stay_with_the_canvas_and_the_page_keeps_its_shape_and_sound_setting(self):
         self.browser.open("tilepad.html")
