@@ -200,9 +200,11 @@ class MainCases(PageChecks):
         self.assertEqual(native.status, 0, native.stderr)
         self.browser.open("credits.html")
         for run_number in range(2):
-            if run_number:
+            if run_number:  # Run again loads the page anew: its program starts in a new document
+                self.browser.script("window.beforeRunAgain = true")
                 self.browser.click("#run-again")
-                self.browser.open("credits.html")
+                self.browser.wait_until(lambda: self.browser.script(
+                    "return !window.beforeRunAgain && !!(window.Module && Module.calledRun)"), "the page loaded again")
             self.browser.wait_until(self.browser.ended, "the end of credits")
             self.assertEqual(differences(self.browser.canvas(), native.screen), "")
             self.assertTrue(self.browser.script("return document.getElementById('run-again').checkVisibility()"))
@@ -216,6 +218,7 @@ class MainCases(PageChecks):
         # Keys typed in the report's first half second are thrown away: press until one counts,
         # each on the canvas, since the page's Run again takes the focus at the end (a space
         # there would start the program anew).
+
         def pressed_to_the_end():
             self.browser.script("document.getElementById('screen').focus()")
             self.browser.press(" ")
