@@ -57,10 +57,13 @@ function(quillwork_programs_module site)
   add_dependencies(quillwork asyncify_only_list)
   target_link_options(quillwork PRIVATE -sASYNCIFY_ONLY=@${only_list})
   set_property(TARGET quillwork APPEND PROPERTY LINK_DEPENDS ${only_list})
-  # The runtime is one script of its own: its top-level names are shortened too, and those it
-  # never uses left out, but for Module, which the pages share with it.
+  # The module optimised once more as a whole, after ASYNCIFY's instrumentation, which the link
+  # optimises only function by function: some 1.5 % smaller as sent. The runtime is one script
+  # of its own: its top-level names are shortened too, and those it never uses left out, but
+  # for Module, which the pages share with it.
+  find_program(QUILLWORK_WASM_OPT wasm-opt REQUIRED)
   add_custom_command(OUTPUT ${site}/quillwork.js ${site}/quillwork.wasm
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:quillwork>/quillwork.wasm ${site}/
+    COMMAND ${QUILLWORK_WASM_OPT} -Oz --converge $<TARGET_FILE_DIR:quillwork>/quillwork.wasm -o ${site}/quillwork.wasm
     COMMAND ${web_minify} $<TARGET_FILE:quillwork> --compress --mangle reserved=[Module] --toplevel -o ${site}/quillwork.js
     DEPENDS quillwork
     COMMENT "Putting the programs' module on the site")
