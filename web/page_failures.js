@@ -20,8 +20,11 @@
     failure.id = 'failure';
     failure.setAttribute('role', 'alert');
     failure.textContent = sentence;
-    document.getElementById('monitor').append(failure);  // over the screen, at its size
-    document.getElementById('screen').classList.add('failed');
+    const canvas = document.getElementById('screen');
+    failure.style.width = canvas.style.width;  // the screen's place, as the page laid it out
+    failure.style.height = canvas.style.height;
+    canvas.classList.add('failed');
+    canvas.after(failure);
     state.textContent = page.frames > 0 ? 'Stopped.' : 'Not started.';
   }
 

@@ -85,6 +85,7 @@ public:
         ended_ = true;
         if (how == ProgramEnding::display_lost) return;
         frames_.write_stats();
+        if (pointer_pen_ != -1) page::pointer_pen(pointer_pen_ = -1);  // no drawing to draw on now
         page::program_ended();
     }
 
