@@ -84,34 +84,44 @@ class VisitorTest(web_test.SiteCase):
             self.driver.execute_cdp_cmd("Input.dispatchMouseEvent",
                                         {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
+    def tap(self, x, y):
+        """A finger put down and lifted at (x, y) of the view."""
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     def screen_point(self, x, y):
         """Where screen pixel (x, y) of the 640 x 200 screen is shown: the middle of tilepad's tile there."""
         shown = self.box("screen")
         return shown["left"] + (x + 2) * shown["width"] / 640, shown["top"] + (y + 2) * shown["height"] / 200
 
-    def test_a_click_that_gives_the_screen_the_keys_does_nothing_else(self):
-        self.open("tilepad.html")
-        self.browser.wait_until(lambda: self.browser.script(
-            "return document.getElementById('screen').style.touchAction === 'none'"), "tilepad's pointer grid")
+    def test_a_click_or_a_tap_that_gives_the_screen_the_keys_does_nothing_else(self):
         native = run(PROGRAMS, "tilepad", "{wait 1}")
-        self.browser.wait_until(lambda: self.browser.canvas() == native.screen, "tilepad's first screen")
-        self.assertIn("gives it the keys", self.driver.find_element(browser.By.ID, "state").text)
-        # The visitor was elsewhere on the page; a click five tiles right of the cursor (the pen
-        # is on: were it the program's, it would walk there and draw) gives the screen the keys.
-        self.browser.script("document.getElementById('sound').focus()")
-        self.click(*self.screen_point(180, 100))
-        self.browser.wait_until(lambda: self.browser.script("return document.activeElement.id") == "screen", "the screen to have the keys")
-        turns = self.browser.script("return Module.page.turns")
-        self.browser.wait_until(lambda: self.browser.script("return Module.page.turns") > turns + 3, "the machine's loop to go on")
-        self.assertEqual(self.browser.script("return Module.page.pointerChanges.length"), 0, "nothing for the machine")
-        self.assertEqual(self.browser.key_script(), "")
-        self.assertEqual(self.browser.canvas(), native.screen, "the picture as it was")
-        # Now that it has the keys, the same click walks the cursor and draws, as ever.
-        self.click(*self.screen_point(180, 100))
         arrows = "{right}" * 5
-        self.browser.wait_until(lambda: tokens(self.browser.key_script()) == tokens(arrows) or None, "the walk's arrows")
         walked = run(PROGRAMS, "tilepad", arrows + "{wait 1}")
-        self.browser.wait_until(lambda: self.browser.canvas() == walked.screen, "the walk drawn")
+        for device, press in (("a desktop's mouse", self.click), ("a phone's finger", self.tap)):
+            with self.subTest(device):
+                if press == self.tap:
+                    phone.emulate(self.driver)
+                self.open("tilepad.html")
+                self.browser.wait_until(lambda: self.browser.script(
+                    "return document.getElementById('screen').style.touchAction === 'none'"), "tilepad's pointer grid")
+                self.browser.wait_until(lambda: self.browser.canvas() == native.screen, "tilepad's first screen")
+                self.assertIn("gives it the keys", self.driver.find_element(browser.By.ID, "state").text)
+                # The visitor was elsewhere on the page; a press five tiles right of the cursor (the
+                # pen is on: were it the program's, it would walk there and draw) gives the screen the keys.
+                self.browser.script("document.getElementById('sound').focus()")
+                press(*self.screen_point(180, 100))
+                self.browser.wait_until(lambda: self.browser.script("return document.activeElement.id") == "screen",
+                                        "the screen to have the keys")
+                turns = self.browser.script("return Module.page.turns")
+                self.browser.wait_until(lambda: self.browser.script("return Module.page.turns") > turns + 3, "the machine's loop to go on")
+                self.assertEqual(self.browser.script("return Module.page.pointerChanges.length"), 0, "nothing for the machine")
+                self.assertEqual(self.browser.key_script(), "")
+                self.assertEqual(self.browser.canvas(), native.screen, "the picture as it was")
+                # Now that it has the keys, the same press walks the cursor and draws, as ever.
+                press(*self.screen_point(180, 100))
+                self.browser.wait_until(lambda: tokens(self.browser.key_script()) == tokens(arrows) or None, "the walk's arrows")
+                self.browser.wait_until(lambda: self.browser.canvas() == walked.screen, "the walk drawn")
         self.assertEqual(self.browser.console_errors(), [])
 
     def first_view(self):
