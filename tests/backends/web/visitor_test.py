@@ -157,6 +157,7 @@ class VisitorTest(web_test.SiteCase):
 
     def test_a_failure_tells_its_sentence_where_the_screen_was(self):
         self.open("tilepad.html")
+        self.settled()
         screen = self.box("screen")
         Server.wasm_missing = True
         self.driver.execute_cdp_cmd("Network.enable", {})
