@@ -35,7 +35,7 @@ std::string model_box(const Dump& screen) {
 
 // The rescue file loaded into a fresh editor.
 void expect_loads_back_into(const std::string& rescued, const Reference& reference) {
-    const auto loaded = run_headless("tilepad", "Lrescue-001.pic{enter}{wait 1}{shot loaded.txt}Q", {.files = {{"rescue-001.pic", rescued}}, .environment = {}});
+    const auto loaded = run_headless("tilepad", "Lrescue-001.tpd{enter}{wait 1}{shot loaded.txt}Q", {.files = {{"rescue-001.tpd", rescued}}, .environment = {}});
     ASSERT_EQ(loaded.status, 0) << loaded.error_output;
     EXPECT_EQ(model_box(loaded.shot("loaded.txt")), model_box(reference.screen)) << "the rescued picture loads back differently";
 }
@@ -84,10 +84,10 @@ TEST_F(DisplayLost, UnderTilepadStartedFromATerminalGivesTheTerminalBackAndKeeps
     EXPECT_TRUE(pane.cursor().visible) << "the cursor is still hidden";
     const std::string shown = pane.flat();
     EXPECT_NE(shown.find("tilepad: the display " + desktop.display() + " is lost"), std::string::npos) << pane.shown();
-    EXPECT_NE(shown.find("the picture is kept in " + (directory / "rescue-001.pic").string()), std::string::npos) << pane.shown();
+    EXPECT_NE(shown.find("the picture is kept in " + (directory / "rescue-001.tpd").string()), std::string::npos) << pane.shown();
 
-    ASSERT_TRUE(std::filesystem::exists(directory / "rescue-001.pic"));
-    const std::string rescued = file_bytes(directory / "rescue-001.pic");
+    ASSERT_TRUE(std::filesystem::exists(directory / "rescue-001.tpd"));
+    const std::string rescued = file_bytes(directory / "rescue-001.tpd");
     EXPECT_EQ(rescued, reference.picture_file) << "the rescue file is not the picture file a save writes";
     expect_loads_back_into(rescued, reference);
 }

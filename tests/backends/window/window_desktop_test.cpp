@@ -48,13 +48,13 @@ TEST_F(WindowDesktop, ClosingUnsavedTilepadKeepsARescueFileThatLoadsBack) {
     screenshot(*program, "tilepad");  // the step is taken: the close comes after it
     desktop.ask_to_close(*window);
     ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
-    ASSERT_EQ(rescue_files(), std::vector<std::string>{"rescue-001.pic"}) << program->error_output();
-    EXPECT_EQ(file_bytes(directory / "rescue-001.pic"), one_tile);
-    EXPECT_NE(program->error_output().find("the picture is kept in " + (directory / "rescue-001.pic").string()), std::string::npos)
+    ASSERT_EQ(rescue_files(), std::vector<std::string>{"rescue-001.tpd"}) << program->error_output();
+    EXPECT_EQ(file_bytes(directory / "rescue-001.tpd"), one_tile);
+    EXPECT_NE(program->error_output().find("the picture is kept in " + (directory / "rescue-001.tpd").string()), std::string::npos)
         << program->error_output();
 
     RunOptions options;
-    options.files = {{"rescued", file_bytes(directory / "rescue-001.pic")}};
+    options.files = {{"rescued", file_bytes(directory / "rescue-001.tpd")}};
     options.arguments = {"rescued"};
     const auto loaded = run_headless("tilepad", "sagain{enter}q", options);
     ASSERT_EQ(loaded.status, 0) << loaded.error_output;
