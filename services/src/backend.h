@@ -125,6 +125,10 @@ public:
     // The file the program shows or last saved, by its host path, for the display to name it
     // (a window's title).
     virtual void name_document(const std::string& /*host_path*/) {}
+    // The program's unsaved work, `what` ("the picture"), was kept in a rescue file at
+    // `host_path` (absolute) as its window closed or its display was lost: standard error says
+    // so; a back-end may tell the user where else they look (the desktop's notifications).
+    virtual void work_kept(const std::string& /*what*/, const std::string& /*host_path*/) {}
 };
 
 // Builds the back-end for a machine; it may keep a reference to the machine's screen. Throws

@@ -61,7 +61,9 @@ std::string rescue_unsaved_work(Machine& m) {
     const auto error = catch_service_error([&] { rescue.keep(name); });
     if (error) return rescue.what + " could not be kept in " + file->name + ": " + error->message();
     std::error_code ignored;
-    return rescue.what + " is kept in " + std::filesystem::absolute(file->name, ignored).string();
+    const std::string kept_in = std::filesystem::absolute(file->name, ignored).string();
+    m.backend().work_kept(rescue.what, kept_in);
+    return rescue.what + " is kept in " + kept_in;
 }
 
 }  // namespace
