@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"picture", &viewer, {"house"}, std::nullopt, "house", ""},
                       Case{"pictures_folder", &viewer, {"--pictures-folder"}, std::nullopt, std::nullopt, "", true},
                       Case{"pictures_folder_and_a_picture", &viewer, {"--pictures-folder", "house"}, std::nullopt, "house", "", true},
-                      Case{"pictures_folder_after_double_dash_is_a_picture", &viewer, {"--", "--pictures-folder"}, std::nullopt,
+                      Case{"pictures_folder_after_double_dash", &viewer, {"--", "--pictures-folder"}, std::nullopt,
                            "--pictures-folder", ""},
                       Case{"pictures_folder_of_a_program_without_files", &editor, {"--pictures-folder"}, 2, std::nullopt,
                            "unknown option '--pictures-folder'"},
