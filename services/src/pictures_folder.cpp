@@ -2,9 +2,9 @@
 // NAME="VALUE", the value "$HOME/..." or an absolute path, '\' escaping the next character.
 #include "pictures_folder.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "paths.h"
 
@@ -27,6 +27,17 @@ std::optional<std::string> unquoted(std::string_view value) {
     return text;
 }
 
+// The whole file, or nothing; read without streams, which the browser's module has no other use for.
+std::string file_text(const std::string& path) {
+    std::string text;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+    std::fclose(file);
+    return text;
+}
+
 std::string home_folder() {
     const char* home = std::getenv("HOME");
     return home != nullptr && home[0] == '/' ? home : "";
@@ -36,9 +47,10 @@ std::string home_folder() {
 
 std::optional<std::string> pictures_folder_in(std::string_view user_dirs, const std::string& home) {
     std::optional<std::string> found;
-    std::istringstream lines{std::string(user_dirs)};
-    for (std::string line; std::getline(lines, line);) {
-        std::string_view rest(line);
+    while (!user_dirs.empty()) {
+        const std::size_t end = std::min(user_dirs.find('\n'), user_dirs.size());
+        std::string_view rest = user_dirs.substr(0, end);
+        user_dirs.remove_prefix(std::min(end + 1, user_dirs.size()));
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
         if (!rest.starts_with(pictures_key)) continue;
         const auto value = unquoted(rest.substr(pictures_key.size()));
@@ -57,10 +69,8 @@ std::string user_pictures_folder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string config_folder = config != nullptr && config[0] == '/' ? config : home.empty() ? "" : home + "/.config";
     if (!config_folder.empty()) {
-        std::ifstream file(config_folder + "/user-dirs.dirs");
-        std::ostringstream text;
-        text << file.rdbuf();
-        if (const auto pictures = pictures_folder_in(text.str(), home); pictures && is_directory(*pictures)) return *pictures;
+        const std::string text = file_text(config_folder + "/user-dirs.dirs");
+        if (const auto pictures = pictures_folder_in(text, home); pictures && is_directory(*pictures)) return *pictures;
     }
     return home;
 }
