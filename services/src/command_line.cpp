@@ -129,7 +129,8 @@ std::string version_text(std::string_view program_name) {
 
 std::string help_text(const ProgramInfo& program) {
     return usage_text(program) + std::string(program.summary) + keys_text(program.keys) + window_keys_text(program.name) +
-           std::string(program.window_close) + options_text(program) + "Settings of the emulated machine under the program, read at start:\n" + settings_text() + "Manual page: man " +
+           std::string(program.window_close) + options_text(program) +
+           "Settings of the emulated machine under the program, read at start:\n" + settings_text() + "Manual page: man " +
            std::to_string(program.manual_section) + " " + std::string(program.name) + "\n";
 }
 
