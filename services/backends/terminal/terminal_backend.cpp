@@ -42,6 +42,11 @@ constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view clear_terminal = "\x1b[0m\x1b[H\x1b[2J";
+// A terminal's size counts as settled once it has not changed for this long, and only then is
+// a picture painted at it: a terminal started with the program as its command may still be
+// sized and placed (a window manager fitting it to the screen), and after a resize the answer
+// to the size queries takes the terminal's round trip.
+constexpr auto size_settling = 200ms;
 
 bool too_small(TerminalSize size) {
     return size.columns > 0 && size.rows > 0 && (size.columns < max_columns || size.rows < text_rows);
@@ -70,7 +75,9 @@ public:
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
         shows_pixels_ = abilities.graphics != TerminalGraphics::cells;
         picture_.emplace(abilities, colour_depth_of_environment());
+        cell_answered_ = abilities.cell_answered;
         input_.feed(abilities.typed);  // typed while the terminal was asked: keys, in order
+        size_settles_ = RealClock::now() + size_settling;
         update_signal_stats();
     }
 
@@ -185,13 +192,19 @@ private:
     }
 
     // The display's keys on the terminal act at once (F12 asks for a screenshot, as in the
-    // window, and F9 starts or stops a recording where the terminal shows pixels); every other
-    // key goes to the program.
+    // window, F9 starts or stops a recording where the terminal shows pixels, Ctrl+L paints the
+    // whole screen again); every other key goes to the program.
     void take_keys(std::vector<std::string>& keys) {
         const DisplayPlace place = shows_pixels_ ? on_pixel_terminal : on_terminal;
         for (std::string& key : keys) {
-            const std::optional<DisplayAction> action = display_action(place, {function_key_name(key)});
-            if (action == DisplayAction::screenshot)
+            if (key.size() > 1 && key[0] == '\x1b') {  // the terminal's report of its size
+                take_size_report(key);
+                continue;
+            }
+            const std::optional<DisplayAction> action = display_action(place, pressed_key(key));
+            if (action == DisplayAction::repaint)
+                start_over();
+            else if (action == DisplayAction::screenshot)
                 inbox_.request_screenshot();
             else if (action == DisplayAction::recording)
                 inbox_.toggle_recording();
@@ -205,6 +218,44 @@ private:
         const bool resumed = session_.take_resumed();
         const bool resized = session_.take_resized();
         if (!resumed && !resized) return;
+        start_over();
+        take_new_size();
+    }
+
+    // After a resize or a resume the cell may have changed too: the terminal's pixels say it,
+    // or, from a terminal that answered the size queries at start, the answers to them again.
+    // Either way the picture waits for the size to settle.
+    void take_new_size() {
+        size_settles_ = RealClock::now() + size_settling;
+        if (!picture_) return;
+        const PixelSize cell = cell_of_window(size_.columns, size_.rows, size_.pixel_width, size_.pixel_height);
+        if (cell.known()) {
+            picture_->set_cell(cell);
+        } else if (cell_answered_) {
+            size_answers_.emplace(size_.columns, size_.rows);
+            write_now(cell_size_queries);
+        }
+    }
+
+    // A size the terminal reports (asked after a resize, or on its own) is believed where its
+    // pixels are not given with its size; a new cell paints the whole picture at it, once settled.
+    void take_size_report(std::string_view report) {
+        if (!picture_ || cell_of_window(size_.columns, size_.rows, size_.pixel_width, size_.pixel_height).known()) return;
+        if (!size_answers_) size_answers_.emplace(size_.columns, size_.rows);
+        size_answers_->feed(report);
+        const PixelSize cell = size_answers_->abilities().cell, before = picture_->cell();
+        if (!cell.known() || (cell.width == before.width && cell.height == before.height)) return;
+        picture_->set_cell(cell);
+        forget_terminal();
+        size_settles_ = RealClock::now() + size_settling;
+    }
+
+    // A picture waits while the terminal's size settles; the text screen needs only its cells.
+    bool picture_waits_for_size() const { return picture_ && screen_.mode != 0 && RealClock::now() < size_settles_; }
+
+    // The terminal's contents are unknown (resumed, resized, damaged): everything is painted
+    // again, or the message that stands in for it written again.
+    void start_over() {
         forget_terminal();
         const TerminalSize size = size_ = TerminalSession::size();
         too_small_ = too_small(size);
@@ -256,7 +307,7 @@ private:
     void paint(bool even_if_not_due) {
         const auto now = RealClock::now();
         if (even_if_not_due && output_.abandon()) forget_terminal();
-        if (!needs_paint() || (!even_if_not_due && (!frames_.due(now) || !output_.ready()))) return;
+        if (!needs_paint() || (!even_if_not_due && (!frames_.due(now) || !output_.ready() || picture_waits_for_size()))) return;
         std::string out;
         if (cursor_shown_) out += hide_cursor;
         std::optional<CellPosition> cursor = screen_.input_cursor;
@@ -280,7 +331,12 @@ private:
         if (notice_as_text && !notice.empty()) out += notice_over_row(bottom_row, notice);
         painted_notice_ = notice;
         cursor_shown_ = cursor.has_value();
-        if (cursor_shown_) out += cursor_to(*cursor) + std::string(show_cursor);
+        // Between frames the cursor rests below the output, so that a shell that prints while the
+        // program stops (Ctrl+Z through a wrapper, whose shell speaks first) writes beneath it.
+        if (cursor_shown_)
+            out += cursor_to(*cursor) + std::string(show_cursor);
+        else
+            out += cursor_to({bottom_row + 1, 1});
         if (even_if_not_due)
             session_.write(out);
         else
@@ -307,7 +363,9 @@ private:
     RealClock::time_point next_wake() const override {
         auto wake = RealClock::time_point::max();
         if (window_) wake = window_->next_present(screen_);
-        if (needs_paint() && output_.ready())
+        if (needs_paint() && picture_waits_for_size())
+            wake = std::min(wake, size_settles_);
+        else if (needs_paint() && output_.ready())
             wake = std::max(RealClock::now(), frames_.next_frame());
         else if (needs_paint() && !output_.pending())
             wake = std::min(wake, RealClock::now() + terminal_check_period);  // the driver's queue drains
@@ -349,6 +407,9 @@ private:
     bool graphics_in_window_;
     std::optional<TerminalPicture> picture_;  // the graphics screens, when they are on the terminal
     TerminalSize size_;
+    RealClock::time_point size_settles_{};  // until then a picture waits for the size to settle
+    bool cell_answered_ = false;              // the terminal answered its cell size at start
+    std::optional<ReplyReader> size_answers_;  // the terminal's size reports since it was last asked
     Recording recording_;        // F9's, in the window or in the terminal's pixel modes
     bool shows_pixels_ = false;  // sixel or kitty graphics, where F9 records
     bool terminal_known_ = false;

@@ -284,7 +284,7 @@ void TerminalSession::write(std::string_view bytes) { write_fully(1, bytes); }
 TerminalSize TerminalSession::size() {
     winsize size{};
     if (::ioctl(1, TIOCGWINSZ, &size) != 0) return {};
-    return {size.ws_col, size.ws_row};
+    return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
 void TerminalSession::hold_error_output(bool hold) {

@@ -17,6 +17,8 @@ namespace quillwork {
 struct TerminalSize {
     int columns = 0;  // 0: the terminal does not say
     int rows = 0;
+    int pixel_width = 0;  // the whole terminal's pixels; 0: the terminal does not say
+    int pixel_height = 0;
 };
 
 class TerminalSession {
