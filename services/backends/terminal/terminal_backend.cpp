@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "terminal_input.h"
 #include "terminal_keys.h"
 #include "terminal_output.h"
+#include "plain_lines.h"
 #include "terminal_painter.h"
 #include "terminal_picture.h"
 #include "terminal_probe.h"
@@ -52,6 +54,15 @@ bool too_small(TerminalSize size) {
     return size.columns > 0 && size.rows > 0 && (size.columns < max_columns || size.rows < text_rows);
 }
 
+// A terminal that says it understands no escape sequence (TERM=dumb), or says nothing: it gets
+// none, and the text screen as plain lines.
+std::optional<std::string> dumb_terminal() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') return "TERM is not set";
+    if (std::string_view(term) == "dumb") return "TERM=dumb";
+    return std::nullopt;
+}
+
 std::string size_text(TerminalSize size) { return std::to_string(size.columns) + "×" + std::to_string(size.rows); }
 
 class TerminalBackend : public Backend, private WaitSteps {
@@ -63,7 +74,7 @@ public:
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
           signal_stats_(frames_.stats_path(), frames_.started()),
-          session_(settings.program_name),
+          session_(settings.program_name, dumb_terminal().has_value()),
           speaker_(settings),
           graphics_in_window_(settings.graphics_in_window),
           size_(TerminalSession::size()),
@@ -71,7 +82,8 @@ public:
         session_.hold_error_output(true);
         inbox_.use_recording(recording_);
         update_signal_stats();
-        if (graphics_in_window_) return;
+        if (dumb_terminal()) plain_.emplace();
+        if (graphics_in_window_ || plain_) return;
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
         shows_pixels_ = abilities.graphics != TerminalGraphics::cells;
         picture_.emplace(abilities, colour_depth_of_environment());
@@ -117,6 +129,13 @@ public:
     }
 
     void mode_changed(const Screen& screen) override {
+        if (plain_ && !graphics_in_window_) {
+            if (screen.mode != 0)
+                throw DisplayUnavailable("the terminal (" + *dumb_terminal() +
+                                         ") shows plain text only, no graphics screen: QUILLWORK_DISPLAY=window shows "
+                                         "it in a window on a desktop");
+            return;
+        }
         if (!graphics_in_window_) {
             if (screen.mode == 0) {
                 write_now(picture_->leave());
@@ -132,7 +151,7 @@ public:
             window_->on_pause([this](bool paused) { speaker_.pause(paused); });
             if (!document_.empty()) window_->set_document(document_);
             session_.hold_error_output(false);  // messages may come out under the note below
-            write_now(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+            write_now(std::string(plain_ ? "" : clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
             forget_terminal();
         } else if (screen.mode == 0 && window_) {
             window_.reset();
@@ -161,7 +180,10 @@ private:
         finished_ = true;
         speaker_.finish(1s);
         window_.reset();
-        if (screen_.mode == 0 && !too_small_) {
+        if (plain_) {
+            paint(true);
+            session_.restore(session_.cursor_below());
+        } else if (screen_.mode == 0 && !too_small_) {
             paint(true);
             session_.restore(cursor_to(screen_.cursor));
         } else {
@@ -173,7 +195,7 @@ private:
 
     // The statistics' lines after the frames': the bytes written and the way the graphics showed.
     std::vector<std::pair<std::string, std::string>> more_stats() const {
-        return {{"bytes", std::to_string(bytes_written_)}, {"terminal_graphics", picture_ ? std::string(picture_->way()) : "window"}};
+        return {{"bytes", std::to_string(bytes_written_)}, {"terminal_graphics", picture_ ? std::string(picture_->way()) : graphics_in_window_ ? "window" : "none"}};
     }
 
     // What a signal that ends the program writes as the statistics, kept up with each frame.
@@ -218,6 +240,7 @@ private:
         const bool resumed = session_.take_resumed();
         const bool resized = session_.take_resized();
         if (!resumed && !resized) return;
+        if (plain_ && !resumed) return;
         start_over();
         take_new_size();
     }
@@ -257,6 +280,7 @@ private:
     // again, or the message that stands in for it written again.
     void start_over() {
         forget_terminal();
+        if (plain_) return;  // the whole screen is written again, as lines; no size matters
         const TerminalSize size = size_ = TerminalSession::size();
         too_small_ = too_small(size);
         if (too_small_)
@@ -275,6 +299,7 @@ private:
 
     void forget_terminal() {
         painter_.forget();
+        if (plain_) plain_->forget();
         if (picture_) picture_->forget();
         terminal_known_ = false;
         painted_cursor_.reset();
@@ -292,6 +317,7 @@ private:
     }
 
     bool needs_paint() const {
+        if (plain_) return !window_ && screen_.mode == 0 && plain_->behind(screen_);
         return !window_ && !too_small_ &&
                (!terminal_known_ || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_ ||
                 notice_now() != painted_notice_);
@@ -306,6 +332,10 @@ private:
     // last of all goes out at once, whole, whatever was pending.
     void paint(bool even_if_not_due) {
         const auto now = RealClock::now();
+        if (plain_) {
+            paint_plain(now, even_if_not_due);
+            return;
+        }
         if (even_if_not_due && output_.abandon()) forget_terminal();
         if (!needs_paint() || (!even_if_not_due && (!frames_.due(now) || !output_.ready() || picture_waits_for_size()))) return;
         std::string out;
@@ -349,6 +379,18 @@ private:
         update_signal_stats();
     }
 
+    // The text screen on a plain terminal, as lines once it holds still (at once at the end).
+    void paint_plain(RealClock::time_point now, bool at_end) {
+        if (!needs_paint()) return;
+        const std::string out = plain_->update(screen_, now, at_end);
+        session_.set_line_open(plain_->line_open());
+        if (out.empty()) return;
+        session_.write(out);
+        bytes_written_ += out.size();
+        frames_.presented(now);
+        update_signal_stats();
+    }
+
     // The waits' steps: input from the terminal, and from the window while the graphics screen
     // is in one. Once finished, the terminal is given back and nothing more can be typed.
     bool input_gone() const override { return finished_; }
@@ -363,7 +405,9 @@ private:
     RealClock::time_point next_wake() const override {
         auto wake = RealClock::time_point::max();
         if (window_) wake = window_->next_present(screen_);
-        if (needs_paint() && picture_waits_for_size())
+        if (plain_) {
+            if (needs_paint()) wake = std::min(wake, std::max(RealClock::now(), plain_->next_update()));
+        } else if (needs_paint() && picture_waits_for_size())
             wake = std::min(wake, size_settles_);
         else if (needs_paint() && output_.ready())
             wake = std::max(RealClock::now(), frames_.next_frame());
@@ -406,6 +450,7 @@ private:
     SdlSpeaker speaker_;
     bool graphics_in_window_;
     std::optional<TerminalPicture> picture_;  // the graphics screens, when they are on the terminal
+    std::optional<PlainLines> plain_;         // the text screen on a terminal that takes no escape sequence
     TerminalSize size_;
     RealClock::time_point size_settles_{};  // until then a picture waits for the size to settle
     bool cell_answered_ = false;              // the terminal answered its cell size at start
@@ -428,7 +473,7 @@ private:
 
 std::unique_ptr<Backend> make_terminal_backend(const Screen& screen, const DisplaySettings& settings) {
     const TerminalSize size = TerminalSession::size();
-    if (::isatty(0) && ::isatty(1) && too_small(size))  // the window is advised only where one can open
+    if (::isatty(0) && ::isatty(1) && !dumb_terminal() && too_small(size))  // the window is advised only where one can open
         throw DisplayUnavailable("the terminal is " + size_text(size) + ", smaller than the 80×25 text screen: make it larger" +
                                  (desktop_reachable() ? ", or run with QUILLWORK_DISPLAY=window" : ""));
     return std::make_unique<TerminalBackend>(screen, settings);
