@@ -241,11 +241,14 @@ private:
         const bool resized = session_.take_resized();
         if (!resumed && !resized) return;
         if (plain_ && !resumed) return;
+        const TerminalSize before = size_;
         start_over();
-        take_new_size();
+        if (resized || size_.columns != before.columns || size_.rows != before.rows || size_.pixel_width != before.pixel_width ||
+            size_.pixel_height != before.pixel_height)
+            take_new_size();
     }
 
-    // After a resize or a resume the cell may have changed too: the terminal's pixels say it,
+    // After a resize (or a resume that finds another size) the cell may have changed too: the terminal's pixels say it,
     // or, from a terminal that answered the size queries at start, the answers to them again.
     // Either way the picture waits for the size to settle.
     void take_new_size() {

@@ -408,3 +408,74 @@ INSTANTIATE_TEST_SUITE_P(Signals, StatsAtSignal, ::testing::Values(SIGINT, SIGTE
 
 }  // namespace
 }  // namespace quillwork::testing
+
+namespace quillwork::testing {
+namespace {
+
+// A terminal whose size changes just after the program starts, as one started with the program
+// as its command may: it says one size, then another 300 ms later, by a new answer to the size
+// queries, by its window's pixels (SIGWINCH), or by a resize whose new cell the program must ask
+// for. The picture ends at the new size, whole: each row the scripted machine's, none of the
+// first size's images left showing.
+struct SizeChange {
+    const char* name;
+    bool pixels_given;  // the terminal gives its pixels with its size (else it answers the queries)
+    bool resized;       // the terminal's window changes (else only a new answer comes)
+};
+
+void PrintTo(const SizeChange& c, std::ostream* out) { *out << c.name; }
+
+class TerminalSizeChange : public ::testing::TestWithParam<SizeChange> {};
+
+TEST_P(TerminalSizeChange, ThePictureIsPaintedWholeAtTheNewSize) {
+    const SizeChange& c = GetParam();
+    constexpr int first_rows = 31, later_rows = 40;
+    constexpr int later_cell_width = 16, later_cell_height = 32;  // room for 1280×960
+    const auto reference = run_headless("tilepad", "{wait 1}");
+    TemporaryDirectory directory;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "kitty"}}),
+                         directory.path(), columns, first_rows, c.pixels_given ? columns * cell_width : 0,
+                         c.pixels_given ? first_rows * cell_height : 0);
+    const auto asked = [&](int times) {
+        return terminal.read_until([&](const std::string& out) { return count_of(out, "\x1b[16t") == times; });
+    };
+    if (!c.pixels_given) {
+        ASSERT_TRUE(asked(1)) << "the cell's size was not asked";
+        terminal.type("\x1b[6;16;8t\x1b[?62c");
+    }
+    terminal.read_for(300ms);  // the terminal's own delay before it changes
+    if (!c.resized) {
+        terminal.type("\x1b[6;" + std::to_string(later_cell_height) + ";" + std::to_string(later_cell_width) + "t");
+    } else if (c.pixels_given) {
+        terminal.resize(columns, later_rows, columns * later_cell_width, later_rows * later_cell_height);
+    } else {
+        terminal.resize(columns, later_rows);
+        ASSERT_TRUE(asked(2)) << "the cell's size was not asked again after the resize";
+        terminal.type("\x1b[6;" + std::to_string(later_cell_height) + ";" + std::to_string(later_cell_width) + "t");
+    }
+    TerminalModel model(columns, later_rows, later_cell_width, later_cell_height);
+    std::size_t fed = 0;
+    std::pair<int, std::string> wrong;
+    const Dump& expected = reference.screen;
+    EXPECT_TRUE(terminal.read_until([&](const std::string& out) {
+        model.feed(out.substr(fed));
+        fed = out.size();
+        if (model.picture_pixel(1279, 959) == -1 || model.picture_pixel(1280, 0) != -1) return false;
+        wrong = rows_off_their_share(
+            640, 2, 960, [&](int x, int y) { return model.picture_pixel(x, y); },
+            [&](int x, int row) { return expected.pixel(x, row) ? 0xFFFFFFL : 0L; });
+        return wrong.first == 0;
+    })) << "no whole picture at 1280×960: " << wrong.first << " rows differ, first at " << wrong.second;
+    EXPECT_EQ(model.fault(), "");
+    EXPECT_EQ(model.hidden_images(), 0) << "the first size's images are deleted";
+    terminal.type("q");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TerminalSizeChange,
+                         ::testing::Values(SizeChange{"ANewAnswer", false, false}, SizeChange{"NewPixels", true, true},
+                                           SizeChange{"AResizeAskedAgain", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillwork::testing
