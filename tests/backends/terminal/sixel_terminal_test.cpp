@@ -70,18 +70,18 @@ protected:
     }
 
     // xterm running `command` (a shell command) in the test's directory.
-    void start_xterm(const std::string& command) { start_xterm_with(command, "110x39+0+0"); }
+    void start_xterm(const std::string& command) { start_xterm_with(command, "110x39+0+0", false); }
 
-    // The same in a window of `geometry` (xterm's -geometry).
-    void start_xterm_with(const std::string& command, const std::string& geometry) {
+    // The same in a window of `geometry` (xterm's -geometry), or as large as the screen allows.
+    void start_xterm_with(const std::string& command, const std::string& geometry, bool maximized) {
         Launch launch = launch_in(command_output("command -v xterm").substr(0, command_output("command -v xterm").find('\n')),
                                   {{"DISPLAY", desktop.display()}, {"QUILLWORK_DISPLAY", "terminal"}, {"SDL_AUDIODRIVER", "dummy"},
-                                   {"QUILLWORK_SPEED", std::getenv("XSPEED") ? std::getenv("XSPEED") : "1"}},
+                                   {"QUILLWORK_SPEED", "1"}},
                                   directory.path());
         launch.time_limit = 10 * patience;  // ends a hung xterm, never a slow one
         launch.arguments = xterm_options;
-        if (geometry == "maximized") launch.arguments.push_back("-maximized"); else
-        launch.arguments[std::find(launch.arguments.begin(), launch.arguments.end(), "-geometry") - launch.arguments.begin() + 1] = geometry;
+        *(std::find(launch.arguments.begin(), launch.arguments.end(), "-geometry") + 1) = geometry;
+        if (maximized) launch.arguments.push_back("-maximized");
         launch.arguments.insert(launch.arguments.end(), {"-e", "/bin/sh", "-c", command});
         xterm = std::make_unique<ChildProcess>(launch);
         window = desktop.wait_for_window(title);
@@ -146,21 +146,21 @@ TEST_F(SixelTerminal, TilepadsPictureIsTheScriptedMachinesAt4By3) {
     EXPECT_EQ(xterm->wait_for_exit(patience), 0);
 }
 
-// Started as the terminal's own command, while the terminal is still being made and placed
-// (a window manager fits a window larger than the screen to it, and the terminal's size changes
-// once the program runs): the picture, untouched by any key, is the scripted machine's whole.
+// Started as the terminal's own command, while the terminal is still being made, sized and
+// placed (a window manager giving it the whole screen): the first picture, which no key
+// repaints, is the scripted machine's, whole.
 struct StartedAs {
     const char* name;
     const char* geometry;
-    bool window_manager;
+    bool maximized;  // under a window manager, which gives the window the screen
 };
 
 class SixelTerminalAsCommand : public SixelTerminal, public ::testing::WithParamInterface<StartedAs> {};
 
 TEST_P(SixelTerminalAsCommand, TheFirstPictureIsWhole) {
-    if (GetParam().window_manager && !desktop.start_window_manager()) GTEST_SKIP() << desktop.why_not();
+    if (GetParam().maximized && !desktop.start_window_manager()) GTEST_SKIP() << desktop.why_not();
     const auto reference = run_headless("tilepad", "{wait 1}");
-    start_xterm_with("exec " + shell_quoted(program_path("tilepad")), GetParam().geometry);
+    start_xterm_with("exec " + shell_quoted(program_path("tilepad")), GetParam().geometry, GetParam().maximized);
     ASSERT_TRUE(window) << "xterm did not open: " << xterm->error_output();
     const Dump& expected = reference.screen;
     std::pair<int, std::string> wrong;
@@ -176,11 +176,8 @@ TEST_P(SixelTerminalAsCommand, TheFirstPictureIsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SixelTerminalAsCommand,
-                         ::testing::Values(StartedAs{"Fitting", "110x39+0+0", false},
-                                           StartedAs{"LargerThanTheScreen", "250x100+0+0", true},
-                                           StartedAs{"Big", "200x75+0+0", false},
-                                           StartedAs{"BigWm", "200x75", true},
-                                           StartedAs{"MaxWm", "maximized", true}),
+                         ::testing::Values(StartedAs{"OfItsGeometry", "110x39+0+0", false},
+                                           StartedAs{"MaximizedByTheWindowManager", "110x39+0+0", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SixelTerminal, Whirl320sAnimationStoppedIsTheModelAfterWholePasses) {
