@@ -1,7 +1,9 @@
 // The terminal back-end. Input is read whenever the machine pumps it (just before it shows its
 // picture) and while it sleeps or waits; output is painted at most once per refresh (30 times a
-// second for the graphics screens), only what changed, with no alternate screen, so what the
-// program leaves stays on the terminal and the cursor ends where the program's cursor stood.
+// second for the graphics screens, once the terminal's size has settled), only what changed,
+// with no alternate screen, so what the program leaves stays on the terminal and the cursor ends
+// where the program's cursor stood; between frames it rests below the output. A terminal that
+// takes no escape sequences gets the text screen as plain lines and nothing else.
 // The graphics modes are painted on the terminal too (sixel, kitty or character cells, as asked
 // of the terminal at start), or, where the display was found reachable at start, shown in a
 // window while the terminal still delivers keys.
@@ -23,10 +25,10 @@
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
 #include "window/window_backend.h"
+#include "plain_lines.h"
 #include "terminal_input.h"
 #include "terminal_keys.h"
 #include "terminal_output.h"
-#include "plain_lines.h"
 #include "terminal_painter.h"
 #include "terminal_picture.h"
 #include "terminal_probe.h"
@@ -195,7 +197,8 @@ private:
 
     // The statistics' lines after the frames': the bytes written and the way the graphics showed.
     std::vector<std::pair<std::string, std::string>> more_stats() const {
-        return {{"bytes", std::to_string(bytes_written_)}, {"terminal_graphics", picture_ ? std::string(picture_->way()) : graphics_in_window_ ? "window" : "none"}};
+        const std::string way = picture_ ? std::string(picture_->way()) : graphics_in_window_ ? "window" : "none";
+        return {{"bytes", std::to_string(bytes_written_)}, {"terminal_graphics", way}};
     }
 
     // What a signal that ends the program writes as the statistics, kept up with each frame.
@@ -219,7 +222,7 @@ private:
     void take_keys(std::vector<std::string>& keys) {
         const DisplayPlace place = shows_pixels_ ? on_pixel_terminal : on_terminal;
         for (std::string& key : keys) {
-            if (key.size() > 1 && key[0] == '\x1b') {  // the terminal's report of its size
+            if (is_size_report(key)) {
                 take_size_report(key);
                 continue;
             }
@@ -243,14 +246,12 @@ private:
         if (plain_ && !resumed) return;
         const TerminalSize before = size_;
         start_over();
-        if (resized || size_.columns != before.columns || size_.rows != before.rows || size_.pixel_width != before.pixel_width ||
-            size_.pixel_height != before.pixel_height)
-            take_new_size();
+        if (resized || size_ != before) take_new_size();
     }
 
-    // After a resize (or a resume that finds another size) the cell may have changed too: the terminal's pixels say it,
-    // or, from a terminal that answered the size queries at start, the answers to them again.
-    // Either way the picture waits for the size to settle.
+    // After a resize (or a resume that finds another size) the cell may have changed too: the
+    // terminal's pixels say it, or, from a terminal that answered the size queries at start, the
+    // answers to them again. Either way the picture waits for the size to settle.
     void take_new_size() {
         size_settles_ = RealClock::now() + size_settling;
         if (!picture_) return;
@@ -270,7 +271,7 @@ private:
         if (!size_answers_) size_answers_.emplace(size_.columns, size_.rows);
         size_answers_->feed(report);
         const PixelSize cell = size_answers_->abilities().cell, before = picture_->cell();
-        if (!cell.known() || (cell.width == before.width && cell.height == before.height)) return;
+        if (!cell.known() || cell == before) return;
         picture_->set_cell(cell);
         forget_terminal();
         size_settles_ = RealClock::now() + size_settling;

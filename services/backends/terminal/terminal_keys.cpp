@@ -212,6 +212,8 @@ PressedKey pressed_key(std::string_view key) {
     return {function_key_name(key)};
 }
 
+bool is_size_report(std::string_view key) { return key.size() > 3 && key.starts_with("\x1b[") && key.back() == 't'; }
+
 std::string_view function_key_name(std::string_view key) {
     static constexpr std::string_view names[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
     if (key.size() != 2 || key[0] != '\0') return {};

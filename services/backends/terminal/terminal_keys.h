@@ -20,6 +20,9 @@ std::string_view function_key_name(std::string_view key);
 // keys send them) as that letter with Ctrl held.
 PressedKey pressed_key(std::string_view key);
 
+// Whether a decoded "key" is the terminal's report of its size, which the decoder passes on.
+bool is_size_report(std::string_view key);
+
 class TerminalKeyDecoder {
 public:
     // Decodes `bytes`, appending each finished key to `keys`. The start of an escape sequence

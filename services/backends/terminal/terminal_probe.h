@@ -22,6 +22,7 @@ struct PixelSize {
     int width = 0;  // pixels; 0: not known
     int height = 0;
     bool known() const { return width > 0 && height > 0; }
+    bool operator==(const PixelSize&) const = default;
 };
 
 // The largest picture put on a terminal, whatever size the terminal says it has: the pixels of

@@ -19,6 +19,7 @@ struct TerminalSize {
     int rows = 0;
     int pixel_width = 0;  // the whole terminal's pixels; 0: the terminal does not say
     int pixel_height = 0;
+    bool operator==(const TerminalSize&) const = default;
 };
 
 class TerminalSession {
