@@ -1,6 +1,7 @@
 // A terminal that understands no escape sequence (TERM=dumb, or no TERM at all), recorded byte
 // by byte through a pseudo-terminal: not one ESC reaches it, whatever the program does. The text
-// screen comes as plain lines, the typing of a line input at the end of its line; a graphics
+// screen comes as plain lines, the typing of a line input at the end of its line, all of it
+// again after Ctrl+L; a graphics
 // screen, which no such terminal can show and no window shows here, is refused in one line that
 // names the window, with exit status 1.
 #include <gtest/gtest.h>
@@ -64,6 +65,14 @@ TEST_P(PlainTerminals, LineInputTypingComesAtTheEndOfItsLine) {
     ASSERT_TRUE(shows("? 12\b \b")) << "Backspace takes the character back: " << terminal.output();
     terminal.type("\r");
     ASSERT_TRUE(shows("FIRST NOUN: ")) << terminal.output();
+    // Ctrl+L writes the whole screen again, and the line input never sees it.
+    const std::size_t before_repaint = without_returns(terminal.output()).size();
+    terminal.type("\x0c");
+    ASSERT_TRUE(terminal.read_until([&](const std::string& out) {
+        return without_returns(out).find("HOW MANY GROUPS OF TWO NOUNS\n", before_repaint) != std::string::npos;
+    })) << "the screen was not written again after Ctrl+L: " << terminal.output();
+    terminal.type("AB");
+    ASSERT_TRUE(shows("\nFIRST NOUN: AB")) << terminal.output();
     terminal.signal(SIGTERM);
     EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGTERM);
     ASSERT_TRUE(terminal.read_to_end());
