@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 LINK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 1.6e6 / 8}
 ROUNDS = 5
 SECONDS = 4  # of each measurement
+CANVAS = [902, 677]  # device pixels: the screen of a 1400x1000 window of the page as it was laid out
 
 # A page that costs the browser what showing a moving picture must: its canvas of WIDTH x HEIGHT
 # device pixels gets one ImageData, one pixel of it changed, each animation frame.
@@ -76,6 +77,23 @@ def cpu_share(chromium, frames):
     return (chromium.cpu_seconds() - used) / seconds, (chromium.script(frames) - drawn) / seconds
 
 
+def canvas_size(chromium):
+    return chromium.script("const c = document.getElementById('screen'); return [c.width, c.height]")
+
+
+def size_the_window(chromium):
+    """The window made the size at which the page's screen is CANVAS device pixels (the page
+    gives its screen what room is left beside its other parts); the size it came to."""
+    for _ in range(8):
+        size = canvas_size(chromium)
+        if size == CANVAS:
+            break
+        window = chromium.driver.get_window_size()
+        chromium.driver.set_window_size(window["width"] + CANVAS[0] - size[0], window["height"] + CANVAS[1] - size[1])
+        chromium.wait_until(lambda: canvas_size(chromium) != size, "the screen laid out again")
+    return canvas_size(chromium)
+
+
 def animation_rows(browser, server):
     """whirl640 animating against the bare canvas page of its canvas's size, in interleaved rounds."""
     chromium = browser.Browser(server)
@@ -86,7 +104,7 @@ def animation_rows(browser, server):
             chromium.open("whirl640.html")
             chromium.type(["x"])  # past its title: the lines move
             chromium.wait_until(lambda: chromium.script("return Module.page.frames") > 30, "whirl640 animating")
-            size = chromium.script("const c = document.getElementById('screen'); return [c.width, c.height]")
+            size = size_the_window(chromium)
             share, _ = cpu_share(chromium, "return Module.page.frames")
             whirl.append(share)
             chromium.driver.get("data:text/html;charset=utf-8," + BARE_PAGE % tuple(size))
