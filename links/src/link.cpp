@@ -180,7 +180,11 @@ std::string_view sentence_of(LinkFault fault) {
 }
 
 bool is_link(std::string_view text) {
-    return text.starts_with("http://") || text.starts_with("https://") || text.starts_with('#');
+    if (text.starts_with("http://") || text.starts_with("https://")) return true;
+    if (text.size() < 4 || text[0] != '#' || text[1] < 'a' || text[1] > 'z') return false;
+    std::size_t at = 2;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at > 2 && at < text.size() && text[at] == '.';
 }
 
 PictureReading read_picture_link(std::string_view link) {
