@@ -139,7 +139,7 @@ Stream stream_of(std::string_view link, char kind) {
 // Its size was right, so a stream that reads wrong was changed, not cut.
 LinkFault ending_fault(RangeDecoder& coder, std::uint32_t check) {
     const std::uint32_t stored = coder.decode_direct(check_bits);
-    if (!coder.took_exactly_all() || stored != check) return LinkFault::damaged;
+    if (!coder.took_all() || stored != check) return LinkFault::damaged;
     return LinkFault::none;
 }
 
