@@ -88,6 +88,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     keys.clear();
     given_file_name.reset();
     host_paths.clear();
+    given_texts.clear();
     file_folder.clear();
     rescue.reset();
     random_state = initial_random_state;

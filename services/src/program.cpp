@@ -144,12 +144,18 @@ std::string folder_of_given(const std::string& host_file) {
 }
 
 int run_machine(std::string_view program_name, void (*main_routine)(), std::string_view quit_key,
-                std::optional<std::string> host_file, bool pictures_folder) {
+                std::optional<std::string> host_file, bool pictures_folder,
+                std::optional<ProgramInfo::GivenText> given = std::nullopt) {
     std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
     try {
+        if (given && !given->refusal.empty()) throw StartFailure(given->refusal, 1);
         RunSettings settings = read_settings(program_name, quit_key);
         Machine m(backend_for(settings.display), std::move(settings.machine));
-        if (host_file) {
+        if (given) {  // a link's text, in no folder: saves go where they would without it
+            m.given_texts[given->name] = std::move(given->text);
+            m.given_file_name = given->name;
+            if (pictures_folder) m.file_folder = user_pictures_folder();
+        } else if (host_file) {
             m.given_file_name = m.name_host_file(*host_file);
             m.file_folder = folder_of_given(*host_file);
         } else if (pictures_folder) {
@@ -170,8 +176,10 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
 int run_program(int argc, char** argv, const ProgramInfo& program) {
     const CommandLine command_line = read_command_line(program, {argv + std::min(argc, 1), argv + argc}, std::cout, std::cerr);
     if (command_line.exit_status) return *command_line.exit_status;
+    std::optional<ProgramInfo::GivenText> given;
+    if (command_line.host_file && program.given_text) given = program.given_text(*command_line.host_file);
     return run_machine(program.name, program.main_routine, program.quit_key, command_line.host_file,
-                       command_line.pictures_folder);
+                       command_line.pictures_folder, std::move(given));
 }
 
 int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key) {
