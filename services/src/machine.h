@@ -90,7 +90,7 @@ public:
     // a tone): paced back-ends sleep it out in full, a key arriving meanwhile waits its turn.
     void wait(Duration length) {
         emulated_ += length;
-        if (emulated_ >= next_pace_) pace(Sleep::in_full);
+        if (emulated_ >= next_pace_ || signal_to_end()) pace(Sleep::in_full);
     }
     Duration emulated_time() const { return emulated_; }
     // The display is gone: the clock runs on unpaced, so no service calls the back-end again.
@@ -143,8 +143,11 @@ private:
     enum class Sleep { until_key, in_full };
     void advance(Duration cost) {
         emulated_ += cost;
-        if (emulated_ >= next_pace_) pace(Sleep::until_key);
+        if (emulated_ >= next_pace_ || signal_to_end()) pace(Sleep::until_key);
     }
+    // An ending signal was noted and the run is still the program's (no PaceHold, display not lost):
+    // the next pace ends it, in every back-end, the unpaced scripted one among them.
+    bool signal_to_end() const { return ending_signal_noted() != 0 && next_pace_ != Duration::max(); }
     void start_clocks();
     void pace(Sleep sleep);
     void resync_clock();

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
 #include "shared/key_waits.h"
+#include "shared/pointer_walk.h"
 #include "shared/recording.h"
 #include "shared/signal_stats.h"
 #include "window/sdl_display.h"
@@ -49,6 +51,16 @@ bool too_small(TerminalSize size) {
 
 std::string size_text(TerminalSize size) { return std::to_string(size.columns) + "×" + std::to_string(size.rows); }
 
+// The terminals asked to report the mouse: every one but the Linux console (whose reports are
+// gpm's, and which knows neither mode) and the dumb one. A terminal that knows neither mode
+// ignores the request, as terminals do with a private mode they do not know; one that knows
+// only the old encoding sends ESC [ M reports, which the key decoder drops.
+bool may_report_the_mouse() {
+    const char* term = std::getenv("TERM");
+    const std::string_view name = term != nullptr ? term : "";
+    return !name.empty() && name != "dumb" && !name.starts_with("linux");
+}
+
 class TerminalBackend : public Backend, private WaitSteps {
 public:
     TerminalBackend(const Screen& screen, const DisplaySettings& settings)
@@ -65,6 +77,7 @@ public:
           recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate, &inbox_.notice()}) {
         session_.hold_error_output(true);
         inbox_.use_recording(recording_);
+        inbox_.use_pointer(walk_);
         update_signal_stats();
         if (graphics_in_window_) return;
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
@@ -123,6 +136,7 @@ public:
         if (screen.mode != 0 && !window_) {
             window_.emplace(settings_, inbox_, frames_);
             window_->on_pause([this](bool paused) { speaker_.pause(paused); });
+            window_->on_pointer([this](SdlDisplay::Pointer change, int x, int y) { follow_window_pointer(change, x, y); });
             if (!document_.empty()) window_->set_document(document_);
             session_.hold_error_output(false);  // messages may come out under the note below
             write_now(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
@@ -139,6 +153,10 @@ public:
     // The terminal is given back. After a lost display (the window of the graphics screens) it
     // comes back below the screen as it stands, with nothing more painted.
     void end(ProgramEnding how, const Screen&) override {
+        if (how == ProgramEnding::signalled) {
+            finish_after_signal();
+            return;
+        }
         if (how != ProgramEnding::display_lost) {
             finish();
             return;
@@ -162,6 +180,28 @@ private:
             session_.restore((picture_ ? picture_->leave() : std::string()) + session_.cursor_below());
         }
         frames_.write_stats(more_stats());
+    }
+
+    // An ending signal: the terminal is given back as it stands, with no last frame, the cursor
+    // below the picture (as a signal that ends the program at once leaves it), the sound cut.
+    void finish_after_signal() {
+        if (finished_) return;
+        finished_ = true;
+        speaker_.finish(0s);
+        window_.reset();
+        output_.abandon();
+        session_.restore_after_signal((picture_ ? picture_->leave() : std::string()) + session_.cursor_below());
+        frames_.write_stats(more_stats());
+    }
+
+    // The graphics screens' window takes a click and a drag as the window back-end does.
+    void follow_window_pointer(SdlDisplay::Pointer change, int x, int y) {
+        switch (change) {
+            case SdlDisplay::Pointer::press: walk_.press(x, y); break;
+            case SdlDisplay::Pointer::drag: walk_.drag(x, y); break;
+            case SdlDisplay::Pointer::release: walk_.release(); break;
+        }
+        inbox_.pointer_moved();
     }
 
     // The statistics' lines after the frames': the bytes written and the way the graphics showed.
@@ -190,6 +230,10 @@ private:
     void take_keys(std::vector<std::string>& keys) {
         const DisplayPlace place = shows_pixels_ ? on_pixel_terminal : on_terminal;
         for (std::string& key : keys) {
+            if (const std::optional<MouseReport> report = mouse_report_in(key)) {
+                follow_mouse(*report);
+                continue;
+            }
             const std::optional<DisplayAction> action = display_action(place, {function_key_name(key)});
             if (action == DisplayAction::screenshot)
                 inbox_.request_screenshot();
@@ -199,6 +243,23 @@ private:
                 inbox_.press(std::move(key));
         }
     }
+
+    // A click or a drag on the terminal walks the program's cursor, as the window's mouse does:
+    // the cell reported is taken at its middle, in the picture's place as last painted.
+    void follow_mouse(const MouseReport& report) {
+        if (window_ || too_small_) return;
+        const PixelPoint at = screen_.mode != 0 && picture_ ? picture_->pixel_at_cell(screen_, report.column, report.row)
+                                                          : text_pixel_at_cell(screen_, report.column, report.row);
+        switch (report.change) {
+            case MouseReport::Change::press: walk_.press(at.x, at.y); break;
+            case MouseReport::Change::drag: walk_.drag(at.x, at.y); break;
+            case MouseReport::Change::release: walk_.release(); break;
+        }
+        inbox_.pointer_moved();
+    }
+
+    // The mouse is reported while the program shows a grid the pointer walks on the terminal.
+    bool mouse_wanted() const { return mouse_terminal_ && !finished_ && !window_ && screen_.pointer_grid.has_value(); }
 
     // A resume from Ctrl+Z or a new size: the terminal's contents are unknown.
     void notice_terminal_changes() {
@@ -243,7 +304,7 @@ private:
     bool needs_paint() const {
         return !window_ && !too_small_ &&
                (!terminal_known_ || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_ ||
-                notice_now() != painted_notice_);
+                notice_now() != painted_notice_ || mouse_wanted() != mouse_reported_);
     }
 
     // The notice F12 or F9 gave, shown on the terminal as in the window while it lasts; none
@@ -259,6 +320,11 @@ private:
         if (!needs_paint() || (!even_if_not_due && (!frames_.due(now) || !output_.ready()))) return;
         std::string out;
         if (cursor_shown_) out += hide_cursor;
+        // Said again on a terminal whose contents are unknown: a frame dropped may have held it.
+        const bool mouse = mouse_wanted();
+        if (mouse != mouse_reported_ || (mouse_asked_ && !terminal_known_)) out += session_.report_mouse(mouse);
+        mouse_asked_ = mouse_asked_ || mouse;
+        mouse_reported_ = mouse;
         std::optional<CellPosition> cursor = screen_.input_cursor;
         const std::string notice(notice_now());
         const bool notice_gone = !painted_notice_.empty() && notice != painted_notice_;
@@ -329,8 +395,9 @@ private:
         const timespec timeout{static_cast<time_t>(seconds.count()),
                                static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count())};
         // Room on the terminal for a pending frame ends it too, and so does a signal (resize, resume).
-        pollfd watched[] = {{0, POLLIN, 0}, {output_.fd(), POLLOUT, 0}};
-        ::ppoll(watched, output_.pending() ? 2 : 1, &timeout, nullptr);
+        // An ending signal noted ends it at once, whenever it came.
+        pollfd watched[] = {{0, POLLIN, 0}, {ending_signal_wake_fd(), POLLIN, 0}, {output_.fd(), POLLOUT, 0}};
+        ::ppoll(watched, output_.pending() ? 3 : 2, &timeout, nullptr);
     }
 
     const Screen& screen_;
@@ -343,6 +410,10 @@ private:
     TerminalOutput output_;
     TerminalInput input_{[this](std::vector<std::string>& keys) { take_keys(keys); }};
     TerminalPainter painter_;
+    PointerWalk walk_{screen_};
+    bool mouse_terminal_ = may_report_the_mouse();
+    bool mouse_reported_ = false;  // the terminal was last asked to report the mouse
+    bool mouse_asked_ = false;     // it ever was
     std::optional<SdlDisplay> window_;
     std::string document_;  // the file the program shows or last saved, for the window's title
     SdlSpeaker speaker_;

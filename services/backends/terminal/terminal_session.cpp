@@ -7,6 +7,7 @@
 #include "terminal_session.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
@@ -59,12 +60,22 @@ char below_the_output[24];
 volatile std::sig_atomic_t below_the_output_size = 0;
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
+// The mouse's reports while a button is held (1002), in the SGR encoding (1006).
+constexpr std::string_view mouse_on = "\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view mouse_off = "\x1b[?1006l\x1b[?1002l";
+// The program wants the mouse reported (taken again on every resume), and it may have been:
+// every giving back of the terminal turns it off.
+volatile std::sig_atomic_t mouse_wanted = 0;
+volatile std::sig_atomic_t mouse_used = 0;
 
 // The signals whose default action ends the program (the real-time ones are added at run
 // time). Each gets the terminal back first, then ends the program as it would have; one that
 // is ignored when the session begins (SIGXFSZ by the services, SIGHUP under nohup) stays so.
+// SIGHUP, SIGINT and SIGTERM end a program's run by the machine's watch (ending_signal.h)
+// where one watches, which gives the terminal back at the run's end: here only without one.
+constexpr int watched_ending_signals[] = {SIGHUP, SIGINT, SIGTERM};
 constexpr int ending_signals[] = {
-    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGIO,
+    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGIO,
     SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
@@ -121,6 +132,7 @@ void enter_raw() {
     state.raw = true;
     set_settings(raw);
     write_fully(1, hide_cursor);
+    if (mouse_wanted) write_fully(1, mouse_on);
     if (state.hold_wanted) start_holding();
 }
 
@@ -128,6 +140,7 @@ void leave_raw(std::string_view last_words) {
     if (!state.raw) return;
     write_fully(1, last_words);
     write_fully(1, show_cursor);
+    if (mouse_used) write_fully(1, mouse_off);
     set_settings(state.original);
     state.raw = false;
     stop_holding();
@@ -141,11 +154,26 @@ std::string_view cursor_below_the_output() {
     return size > 0 ? std::string_view(below_the_output, size) : below_the_screen;
 }
 
-void on_ending_signal(int signal_number) {
+void give_back_at_once() {
     if (state.raw) take_picture_off();
     leave_raw(cursor_below_the_output());
     write_signal_stats();
+}
+
+void on_ending_signal(int signal_number) {
+    give_back_at_once();
     ::raise(signal_number);  // the handler was reset: the signal ends the program once this returns
+}
+
+// A second watched signal ends the program before its run ends: the terminal comes back first,
+// even from the background.
+void give_back_from_anywhere() {
+    sigset_t terminal_output, before;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    ::pthread_sigmask(SIG_BLOCK, &terminal_output, &before);
+    give_back_at_once();
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Ctrl+Z: the terminal given back, then the stop itself; on_resume takes the terminal again.
@@ -212,6 +240,10 @@ void install_handlers() {
     sigemptyset(&ending.sa_mask);
     sigaddset(&ending.sa_mask, SIGTTOU);  // the terminal is given back even from the background
     for (const int signal_number : ending_signals) handle(signal_number, ending);
+    if (ending_signal_wake_fd() < 0)
+        for (const int signal_number : watched_ending_signals) handle(signal_number, ending);
+    else
+        set_signal_fallback(give_back_from_anywhere);
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) handle(signal_number, ending);
     struct sigaction suspend{};
     suspend.sa_handler = on_suspend;
@@ -235,6 +267,7 @@ void remove_handlers() {
     for (int signal_number = 1; signal_number < NSIG; ++signal_number)
         if (handled[signal_number]) ::sigaction(signal_number, &previous_action[signal_number], nullptr);
     std::fill(std::begin(handled), std::end(handled), false);
+    set_signal_fallback(nullptr);
     ::sigaction(SIGTSTP, &previous_suspend, nullptr);
     ::sigaction(SIGCONT, &previous_resume, nullptr);
     ::sigaction(SIGWINCH, &previous_resize, nullptr);
@@ -264,6 +297,8 @@ TerminalSession::TerminalSession(std::string_view program_name) {
     resumed = 0;
     resized = 0;
     below_the_output_size = 0;
+    mouse_wanted = 0;
+    mouse_used = 0;
     prepare_holding();
     state.wanted = true;
     install_handlers();
@@ -328,6 +363,21 @@ void TerminalSession::restore(std::string_view last_words) {
     state.wanted = false;
     state.hold_wanted = false;
     leave_raw(last_words);
+}
+
+void TerminalSession::restore_after_signal(std::string_view last_words) {
+    sigset_t terminal_output, before;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    ::pthread_sigmask(SIG_BLOCK, &terminal_output, &before);
+    restore(last_words);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+std::string TerminalSession::report_mouse(bool on) {
+    if (on) mouse_used = 1;
+    mouse_wanted = on;
+    return std::string(on ? mouse_on : mouse_off);
 }
 
 }  // namespace quillwork
