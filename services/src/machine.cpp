@@ -60,6 +60,7 @@ void Machine::start_clocks() {
     emulated_ = Duration{0};
     stretch_ = pace_interval;
     next_pace_ = backend_->paced() ? pace_interval : Duration::max();
+    signal_held_ = false;
     paced_version_ = 0;
     anchor_ = RealClock::now();
     tone_end_ = Duration{0};
