@@ -17,7 +17,7 @@ const std::string probe = QUILLWORK_BACKENDS_PROBE;
 
 class WindowSignals : public WindowTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(WindowSignals, EndTheProgramByTheSignalWithTheStatisticsAndTheDumpWritten) {
+TEST_P(WindowSignals, EndTheProgramByTheSignalWithStatisticsAndDumpWritten) {
     const auto stats = directory / "stats.txt";
     auto program = start(probe, "probe", {{"QUILLWORK_STATS", stats.string()}, {"QUILLWORK_SCREEN", "final.txt"}});
     ASSERT_TRUE(window) << program->error_output();
