@@ -38,6 +38,7 @@ void end_by_default_action(int signal_number) {
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);  // in a handler the signal is blocked till now
 }
 
+#ifndef __EMSCRIPTEN__  // the browser sends a program no signals
 void on_ending_signal(int signal_number) {
     const int saved_errno = errno;
     int none = 0;
@@ -48,6 +49,7 @@ void on_ending_signal(int signal_number) {
     if (wake_pipe[1] >= 0) [[maybe_unused]] const ssize_t ignored = ::write(wake_pipe[1], "", 1);
     errno = saved_errno;
 }
+#endif
 
 }  // namespace
 
@@ -63,10 +65,11 @@ void set_signal_fallback(SignalFallback give_back) { fallback = give_back; }
 
 EndingSignalWatch::EndingSignalWatch() {
     noted = 0;
-#ifndef __EMSCRIPTEN__  // the browser sends a program no signals
+#ifndef __EMSCRIPTEN__
     if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     struct sigaction ending{};
     ending.sa_handler = on_ending_signal;
+    ending.sa_flags = SA_RESTART;  // other calls go on as they would have; the waits wake by the pipe
     sigemptyset(&ending.sa_mask);
     for (const int signal_number : watched_signals) sigaddset(&ending.sa_mask, signal_number);  // one at a time
     for (std::size_t i = 0; i < std::size(watched_signals); ++i) {

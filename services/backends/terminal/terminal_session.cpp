@@ -1,7 +1,7 @@
 // Taking over the terminal and giving it back. Signal handlers can run at any moment, so what
 // they need is kept in one plain record at file scope (global state, which the back-ends keep
 // only for their signal handlers; the frame statistics' is shared/signal_stats.cpp's) and they
-// use only async-signal-safe calls: tcsetattr, write, dup2, pread.
+// use only async-signal-safe calls: tcsetattr, write, dup2, pread, sigprocmask.
 // Standard error is held in an in-memory file while the text screen is shown. SIGKILL cannot
 // be caught: it leaves the terminal raw with the cursor hidden (`stty sane; tput cnorm` mends it).
 #include "terminal_session.h"
@@ -171,9 +171,9 @@ void give_back_from_anywhere() {
     sigset_t terminal_output, before;
     sigemptyset(&terminal_output);
     sigaddset(&terminal_output, SIGTTOU);
-    ::pthread_sigmask(SIG_BLOCK, &terminal_output, &before);
+    ::sigprocmask(SIG_BLOCK, &terminal_output, &before);
     give_back_at_once();
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Ctrl+Z: the terminal given back, then the stop itself; on_resume takes the terminal again.

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstring>
+#include <unistd.h>
 
+#include <cstring>
+#include <fstream>
+
+#include "ending_signal.h"
 #include "program_run.h"
 #include "pty_terminal.h"
+#include "terminal/terminal_session.h"
 #include "terminal_model.h"
 
 namespace quillwork::testing {
@@ -36,6 +41,35 @@ TEST_P(TerminalSignalDump, WritesTheScreenAsItStoodAndGivesTheTerminalBack) {
     EXPECT_EQ(file_bytes(directory.path() / "final.txt"), reference.file("final.txt"));
     EXPECT_NE(file_bytes(directory.path() / "stats.txt").find("frames "), std::string::npos) << "no statistics";
     EXPECT_TRUE(terminal.output().ends_with("\x1b[?25h")) << "the cursor is not shown at the end";
+}
+
+// True while `signal_number` waits to be delivered to `process`.
+bool signal_pending(pid_t process, int signal_number) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("ShdPnd:") || line.starts_with("SigPnd:"))
+            if ((std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1)) & 1) return true;
+    return false;
+}
+
+// A program stuck where the machine never looks (here: nothing but pause) is only noted by the
+// first signal; the second ends it at once, the terminal given back first.
+TEST_P(TerminalSignalDump, ASecondSignalEndsAStuckProgramAtOnce) {
+    PtyTerminal terminal(
+        [] {
+            const EndingSignalWatch watch;
+            const TerminalSession session("stuck");
+            while (true) ::pause();
+            return 0;
+        },
+        columns, rows);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1b[?25l") != std::string::npos; }))
+        << "the terminal was never taken";
+    terminal.signal(GetParam());
+    ASSERT_TRUE(eventually([&] { return !signal_pending(terminal.pid(), GetParam()); })) << "the first was never delivered";
+    terminal.signal(GetParam());
+    ASSERT_EQ(terminal.wait_for_exit(), 128 + GetParam());
+    EXPECT_TRUE(terminal.output().ends_with("\x1b[?25h")) << "the terminal was not given back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignalDump, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
