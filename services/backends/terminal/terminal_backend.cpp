@@ -4,7 +4,9 @@
 // program leaves stays on the terminal and the cursor ends where the program's cursor stood.
 // The graphics modes are painted on the terminal too (sixel, kitty or character cells, as asked
 // of the terminal at start), or, where the display was found reachable at start, shown in a
-// window while the terminal still delivers keys.
+// window while the terminal still delivers keys. While the program shows a grid the pointer
+// walks (tilepad's drawing), the terminal reports the mouse, and a click or a drag walks the
+// cursor as in the window.
 #include "terminal_backend.h"
 
 #include <poll.h>
@@ -136,7 +138,7 @@ public:
         if (screen.mode != 0 && !window_) {
             window_.emplace(settings_, inbox_, frames_);
             window_->on_pause([this](bool paused) { speaker_.pause(paused); });
-            window_->on_pointer([this](SdlDisplay::Pointer change, int x, int y) { follow_window_pointer(change, x, y); });
+            window_->on_pointer([this](SdlDisplay::Pointer change, int x, int y) { follow_pointer(change, x, y); });
             if (!document_.empty()) window_->set_document(document_);
             session_.hold_error_output(false);  // messages may come out under the note below
             write_now(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
@@ -194,8 +196,9 @@ private:
         frames_.write_stats(more_stats());
     }
 
-    // The graphics screens' window takes a click and a drag as the window back-end does.
-    void follow_window_pointer(SdlDisplay::Pointer change, int x, int y) {
+    // A click or a drag in screen pixels, from the graphics screens' window or the terminal's
+    // mouse, walks the cursor as the window back-end's does.
+    void follow_pointer(SdlDisplay::Pointer change, int x, int y) {
         switch (change) {
             case SdlDisplay::Pointer::press: walk_.press(x, y); break;
             case SdlDisplay::Pointer::drag: walk_.drag(x, y); break;
@@ -244,18 +247,16 @@ private:
         }
     }
 
-    // A click or a drag on the terminal walks the program's cursor, as the window's mouse does:
-    // the cell reported is taken at its middle, in the picture's place as last painted.
+    // The terminal's mouse: the cell reported is taken at its middle, in the picture's place as
+    // last painted.
     void follow_mouse(const MouseReport& report) {
         if (window_ || too_small_) return;
         const PixelPoint at = screen_.mode != 0 && picture_ ? picture_->pixel_at_cell(screen_, report.column, report.row)
                                                           : text_pixel_at_cell(screen_, report.column, report.row);
-        switch (report.change) {
-            case MouseReport::Change::press: walk_.press(at.x, at.y); break;
-            case MouseReport::Change::drag: walk_.drag(at.x, at.y); break;
-            case MouseReport::Change::release: walk_.release(); break;
-        }
-        inbox_.pointer_moved();
+        const SdlDisplay::Pointer change = report.change == MouseReport::Change::press  ? SdlDisplay::Pointer::press
+                                           : report.change == MouseReport::Change::drag ? SdlDisplay::Pointer::drag
+                                                                                        : SdlDisplay::Pointer::release;
+        follow_pointer(change, at.x, at.y);
     }
 
     // The mouse is reported while the program shows a grid the pointer walks on the terminal.

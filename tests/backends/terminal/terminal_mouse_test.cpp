@@ -38,7 +38,13 @@ protected:
         return PtyTerminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", GetParam()}}),
                            directory.path(), columns, rows, columns * cell_width, rows * cell_height);
     }
+    // The drawing is up and the terminal asked to report the mouse (a sixel terminal, asked its
+    // largest picture first, answers with its attributes alone: no limit).
     static bool reports_mouse(PtyTerminal& terminal) {
+        if (GetParam() == "sixel") {
+            if (!terminal.read_until([](const std::string& out) { return out.find("\x1b[c") != std::string::npos; })) return false;
+            terminal.type("\x1b[?62;4c");
+        }
         return terminal.read_until([](const std::string& out) { return out.find(mouse_on) != std::string::npos; });
     }
     TemporaryDirectory directory;
@@ -114,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, TerminalMouse, ::testing::Values("sixel", "kitty"
 TEST(TerminalMouseElsewhere, AProgramWithoutADrawingNeverAsksForTheMouse) {
     const TemporaryDirectory directory;
     PtyTerminal terminal(program_path("whirl640"), terminal_settings(), directory.path(), 100, 30);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1b[c") != std::string::npos; }));
+    terminal.type("\x1b[?1;2c");  // a terminal of text only
     ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("PRESS ANY KEY") != std::string::npos; }));
     terminal.signal(SIGTERM);
     EXPECT_EQ(terminal.wait_for_exit(), 128 + SIGTERM);
