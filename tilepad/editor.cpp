@@ -111,6 +111,7 @@ void write_status_fields(const EditorState& editor) {
     write_at(4, 52, editor.color_on == 1 ? "WHITE" : "BLACK");
     write_at(12, 51, editor.drawing_on == 1 ? "ON " : "OFF");
     write_at(15, 51, tool_names[static_cast<std::size_t>(editor.current_tool)]);
+    quillwork::set_pointer_pen(editor.drawing_on);  // a tap on the grid draws only while it is on
 }
 
 float toggled(float flag) { return flag == 0 ? 1 : 0; }
@@ -163,7 +164,7 @@ void run_editor() {
     // A lost display (an ssh -X session dropping) loses no drawing, nor does a window closed
     // with changes unsaved: the picture goes to a picture file.
     quillwork::keep_unsaved_work(
-        "the picture", "pic", [&editor](const std::string& name) { write_picture(editor, name); },
+        "the picture", "tpd", [&editor](const std::string& name) { write_picture(editor, name); },
         [&editor] { return editor.unsaved; });
     start_up(editor);
     if (quillwork::file_given()) load_picture(editor);  // `tilepad FILE`: loaded as L would

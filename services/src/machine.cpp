@@ -82,12 +82,14 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     screen.input_cursor.reset();
     screen.pointer_grid.reset();
     screen.pointer_cursor = {0, 0};
+    screen.pointer_pen.reset();
     screen.version = 0;
     backend_ = make_backend(screen);
     recording_ = backend_->recording();
     keys.clear();
     given_file_name.reset();
     host_paths.clear();
+    file_folder.clear();
     rescue.reset();
     random_state = initial_random_state;
     startup_mode = 0;
@@ -160,7 +162,10 @@ std::string Machine::name_host_file(const std::string& host_path) {
 
 std::string Machine::host_path_of(std::string_view name) const {
     const auto bound = host_paths.find(std::string(name));
-    return bound != host_paths.end() ? bound->second : utf8_of_text(name);
+    if (bound != host_paths.end()) return bound->second;
+    std::string path = utf8_of_text(name);
+    if (file_folder.empty() || path.find('/') != std::string::npos) return path;
+    return file_folder + (file_folder.back() == '/' ? "" : "/") + path;
 }
 
 std::string Machine::poll_key() {

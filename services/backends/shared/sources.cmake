@@ -13,11 +13,12 @@ set(sources
   recording.cpp
   recording_canvas.cpp
   signal_stats.cpp
-  tone_queue.cpp)
+  tone_queue.cpp
+  window_key_help.cpp)
 # What only the window and the terminal use (their key inbox, its screenshots, its waits, the
 # tone queue, and the display keys' table, whose page's rows the site's build writes into the
-# page's script instead: web/CMakeLists.txt), and the GIF recordings (giflib is a library of
-# this machine, not of the browser's).
+# page's script instead: web/CMakeLists.txt; --help's words for the window's keys), and the GIF
+# recordings (giflib is a library of this machine, not of the browser's).
 set(not_in_browser
   display_keys.cpp
   gif_file.cpp
@@ -26,4 +27,5 @@ set(not_in_browser
   numbered_save.cpp
   recording.cpp
   recording_canvas.cpp
-  tone_queue.cpp)
+  tone_queue.cpp
+  window_key_help.cpp)

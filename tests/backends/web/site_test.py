@@ -53,12 +53,15 @@ class SiteTest(MainCases, web_test.SiteCase):
             if resized:  # the page learns of the new size a while later; until then the old layout fits the old one
                 self.browser.wait_until(lambda: self.browser.script(inner) != before, "the page resized to %dx%d" % (width, height))
 
-            def laid_out():  # the largest 4:3 that fits: the page's width, or its height under the screen's top
-                # but the controls' 96 CSS pixels; one canvas pixel a device pixel
+            def laid_out():  # the largest 4:3 that fits: the page's width, or the first view's height
+                # less what stands above the screen and the controls and key hints below it, but 240 CSS pixels high
+                # at least; one canvas pixel a device pixel
                 shown_width, shown_height, across, down, canvas = self.browser.script(
                     "const s = document.getElementById('screen'), r = s.getBoundingClientRect(), d = devicePixelRatio;"
+                    "const m = document.getElementById('monitor').getBoundingClientRect(), hint = document.getElementById('page-keys');"
+                    "const below = hint.getBoundingClientRect().bottom + parseFloat(getComputedStyle(hint).marginBottom) - m.bottom;"
                     "return [r.width * d, r.height * d, document.getElementById('monitor').clientWidth * d,"
-                    " (innerHeight - document.getElementById('monitor').getBoundingClientRect().top - 96) * d, [s.width, s.height]];")
+                    " Math.max(240, document.documentElement.clientHeight - m.top - scrollY - below) * d, [s.width, s.height]];")
                 four_by_three = abs(shown_width * 3 - shown_height * 4) <= 4
                 largest = shown_width <= across and shown_height <= down and (shown_width > across - 2 or shown_height > down - 2)
                 return shown_width if four_by_three and largest and canvas == [round(shown_width), round(shown_height)] else None
