@@ -60,6 +60,7 @@ void Machine::start_clocks() {
     emulated_ = Duration{0};
     stretch_ = pace_interval;
     next_pace_ = backend_->paced() ? pace_interval : Duration::max();
+    signal_held_ = false;
     paced_version_ = 0;
     anchor_ = RealClock::now();
     tone_end_ = Duration{0};
@@ -99,6 +100,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
 }
 
 void Machine::pace(Sleep sleep) {
+    if (signal_to_end()) throw EndedBySignal{ending_signal_noted()};
     if (!backend_->paced()) {  // the scripted machine paces only a recording's frames
         update_recording();
         return;
@@ -168,6 +170,7 @@ std::string Machine::host_path_of(std::string_view name) const {
 }
 
 std::string Machine::poll_key() {
+    if (signal_to_end()) pace(Sleep::until_key);
     spend(cost::key_poll);
     backend_->collect_keys(keys, KeyWait::no);
     update_recording();  // the script may have started or stopped it
@@ -178,6 +181,7 @@ std::string Machine::poll_key() {
 }
 
 std::string Machine::wait_key() {
+    if (signal_to_end()) pace(Sleep::until_key);
     backend_->pump_input();
     backend_->show(screen);
     backend_->collect_keys(keys, KeyWait::yes);
