@@ -4,9 +4,12 @@
 // A missing or damaged file ends the viewer with the services' error report. `tileview FILE`
 // shows FILE without asking: the services answer the name's line input with it; a file
 // dropped on the window while a picture is shown is shown in its place the same way.
+// `tileview LINK` shows the picture a picture link carries, as a file that holds it would be.
 #include <array>
+#include <optional>
 #include <string>
 
+#include "links/link.h"
 #include "program_keys.h"
 #include "quillwork/files.h"
 #include "quillwork/keyboard.h"
@@ -59,6 +62,14 @@ void run_viewer() {
     quillwork::end_program();
 }
 
+// A picture link named in place of a file: its picture, read from the link and kept in no file.
+std::optional<quillwork::ProgramInfo::GivenText> picture_of_link(const std::string& argument) {
+    if (!links::is_link(argument)) return std::nullopt;
+    links::PictureReading reading = links::read_picture_link(argument);
+    if (!reading) return quillwork::ProgramInfo::GivenText{{}, {}, std::move(reading.sentence)};
+    return quillwork::ProgramInfo::GivenText{"picture link", std::move(reading.picture), {}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +78,9 @@ int main(int argc, char** argv) {
                                    .main_routine = run_viewer,
                                    .summary = "Shows a picture file saved by tilepad: its frame, its three words and\n"
                                               "every tile. Without PICTURE it asks for the file's name; with it, it\n"
-                                              "shows that file.\n",
+                                              "shows that file. PICTURE may also be a picture link, whose picture\n"
+                                              "is read from the link and kept in no file.\n",
                                    .keys = program_keys,
-                                   .argument = "PICTURE"});
+                                   .argument = "PICTURE",
+                                   .given_text = picture_of_link});
 }

@@ -43,6 +43,26 @@ public:
 // and the program is to end at once (it has no quit key, or did not take it in time).
 struct WindowClosed {};
 
+// Thrown by the machine's paces and keyboard reads, and by an interactive back-end's waits, once
+// SIGINT, SIGTERM or SIGHUP was noted (ending_signal.h): the run ends (ProgramEnding::signalled)
+// and then the signal ends the program.
+struct EndedBySignal {
+    int signal_number;
+};
+
+// The ending signal noted since the run began, 0 for none; async-signal-safe to read.
+int ending_signal_noted();
+// Throws EndedBySignal once one is noted.
+void throw_if_ending_signal();
+// A descriptor that becomes readable when an ending signal is noted, for a back-end's wait to
+// watch beside its own (never read from it); -1 when there is none.
+int ending_signal_wake_fd();
+// What a second ending signal, which ends the program at once, runs first: the back-end's giving
+// back of what it took, with async-signal-safe calls only (the terminal's settings, the frame
+// statistics). nullptr: nothing. The back-end that set one clears it before it is gone.
+using SignalFallback = void (*)();
+void set_signal_fallback(SignalFallback give_back);
+
 // A run that cannot start, or cannot go on showing its screens: the message says why, and the
 // program ends with `exit_status()` after it.
 class StartFailure : public std::runtime_error {
@@ -89,6 +109,7 @@ enum class ProgramEnding {
     script_ran_out,       // the scripted machine had no key left for the program
     display_lost,         // the display went away under the program: never touch it again
     display_unavailable,  // a screen the program switched to cannot be shown here
+    signalled,            // SIGINT, SIGTERM or SIGHUP came: the signal ends the program next
 };
 
 class Backend {

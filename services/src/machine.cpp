@@ -59,6 +59,7 @@ void Machine::start_clocks() {
     emulated_ = Duration{0};
     stretch_ = pace_interval;
     next_pace_ = backend_->paced() ? pace_interval : Duration::max();
+    signal_held_ = false;
     paced_version_ = 0;
     anchor_ = RealClock::now();
     tone_end_ = Duration{0};
@@ -87,6 +88,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     keys.clear();
     given_file_name.reset();
     host_paths.clear();
+    given_texts.clear();
     file_folder.clear();
     rescue.reset();
     random_state = initial_random_state;
@@ -97,6 +99,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
 }
 
 void Machine::pace(Sleep sleep) {
+    if (signal_to_end()) throw EndedBySignal{ending_signal_noted()};
     if (!backend_->paced()) {  // the scripted machine paces only a recording's frames
         update_recording();
         return;
@@ -166,6 +169,7 @@ std::string Machine::host_path_of(std::string_view name) const {
 }
 
 std::string Machine::poll_key() {
+    if (signal_to_end()) pace(Sleep::until_key);
     spend(cost::key_poll);
     backend_->collect_keys(keys, KeyWait::no);
     update_recording();  // the script may have started or stopped it
@@ -176,6 +180,7 @@ std::string Machine::poll_key() {
 }
 
 std::string Machine::wait_key() {
+    if (signal_to_end()) pace(Sleep::until_key);
     backend_->pump_input();
     backend_->show(screen);
     backend_->collect_keys(keys, KeyWait::yes);

@@ -76,6 +76,9 @@ public:
     std::string name_host_file(const std::string& host_path);
     // The host path a file name given to the file services opens.
     std::string host_path_of(std::string_view name) const;
+    // Texts given from outside without a file (a picture link named on the command line): the
+    // name the file services read each by, and the text, which no file holds.
+    std::map<std::string, std::string> given_texts;
     FillScratch fill_scratch;  // fill_area's storage, kept from one fill to the next
 
     Backend& backend() { return *backend_; }
@@ -94,23 +97,31 @@ public:
     // a tone): paced back-ends sleep it out in full, a key arriving meanwhile waits its turn.
     void wait(Duration length) {
         emulated_ += length;
-        if (emulated_ >= next_pace_) pace(Sleep::in_full);
+        if (emulated_ >= next_pace_ || signal_to_end()) pace(Sleep::in_full);
     }
     Duration emulated_time() const { return emulated_; }
     // The display is gone: the clock runs on unpaced, so no service calls the back-end again.
-    void lose_display() { next_pace_ = Duration::max(); }
+    void lose_display() {
+        next_pace_ = Duration::max();
+        signal_held_ = true;
+    }
     // The clock runs unpaced while a hold lives, so that services used from inside a call of the
     // back-end (the rescue as a closed window ends the program) never call it back.
     class PaceHold {
     public:
-        explicit PaceHold(Machine& m) : m_(m), kept_(std::exchange(m.next_pace_, Duration::max())) {}
-        ~PaceHold() { m_.next_pace_ = kept_; }
+        explicit PaceHold(Machine& m)
+            : m_(m), kept_(std::exchange(m.next_pace_, Duration::max())), kept_held_(std::exchange(m.signal_held_, true)) {}
+        ~PaceHold() {
+            m_.next_pace_ = kept_;
+            m_.signal_held_ = kept_held_;
+        }
         PaceHold(const PaceHold&) = delete;
         PaceHold& operator=(const PaceHold&) = delete;
 
     private:
         Machine& m_;
         Duration kept_;
+        bool kept_held_;
     };
 
     // What the program keeps if the display is lost or its window closed (keep_unsaved_work).
@@ -147,8 +158,11 @@ private:
     enum class Sleep { until_key, in_full };
     void advance(Duration cost) {
         emulated_ += cost;
-        if (emulated_ >= next_pace_) pace(Sleep::until_key);
+        if (emulated_ >= next_pace_ || signal_to_end()) pace(Sleep::until_key);
     }
+    // An ending signal was noted and the run is still the program's (no PaceHold, display not lost):
+    // the next pace ends it, in every back-end, the unpaced scripted one among them.
+    bool signal_to_end() const { return ending_signal_noted() != 0 && !signal_held_; }
     void start_clocks();
     void pace(Sleep sleep);
     void resync_clock();
@@ -161,6 +175,7 @@ private:
     MachineSettings settings_;
     Duration emulated_{0};
     Duration next_pace_{0};
+    bool signal_held_ = false;  // an ending signal waits: the back-end is not to be called (PaceHold, lost display)
     Duration stretch_{0};             // of emulated time between two paces
     std::uint64_t paced_version_ = 0;  // the picture's version at the last pace
     RealClock::time_point anchor_;  // real time at which the emulated clock read zero

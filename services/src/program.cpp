@@ -13,6 +13,7 @@
 
 #include "backend.h"
 #include "command_line.h"
+#include "ending_signal.h"
 #include "machine.h"
 #include "numbered_file.h"
 #include "paths.h"
@@ -48,6 +49,7 @@ void report_fatal_error(Machine& m, int number) {
     } catch (const ScriptExhausted&) {
     } catch (const WindowClosed&) {  // the window was closed during the wait
     } catch (const ProgramEnd&) {
+    } catch (const EndedBySignal&) {  // the report is cut short: the run ends, then the signal ends the program
     }
 }
 
@@ -81,6 +83,8 @@ int run_on(Machine& m, void (*main_routine)()) {
         return end_run(m, ProgramEnding::fatal_error);
     } catch (const ScriptExhausted&) {
         return end_run(m, ProgramEnding::script_ran_out);
+    } catch (const EndedBySignal&) {  // run_program then lets the signal end the program
+        return end_run(m, ProgramEnding::signalled);
     } catch (const DisplayUnavailable&) {  // a graphics mode wanted a window that cannot open
         end_run(m, ProgramEnding::display_unavailable);
         throw;
@@ -143,13 +147,18 @@ std::string folder_of_given(const std::string& host_file) {
     return host_file.find('/') == std::string::npos ? std::string() : directory_of(host_file);
 }
 
-int run_machine(std::string_view program_name, void (*main_routine)(), std::string_view quit_key,
-                std::optional<std::string> host_file, bool pictures_folder) {
-    std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
+int run_watched_machine(std::string_view program_name, void (*main_routine)(), std::string_view quit_key,
+                        std::optional<std::string> host_file, bool pictures_folder,
+                        std::optional<ProgramInfo::GivenText> given) {
     try {
+        if (given && !given->refusal.empty()) throw StartFailure(given->refusal, 1);
         RunSettings settings = read_settings(program_name, quit_key);
         Machine m(backend_for(settings.display), std::move(settings.machine));
-        if (host_file) {
+        if (given) {  // a link's text, in no folder: saves go where they would without it
+            m.given_texts[given->name] = std::move(given->text);
+            m.given_file_name = given->name;
+            if (pictures_folder) m.file_folder = user_pictures_folder();
+        } else if (host_file) {
             m.given_file_name = m.name_host_file(*host_file);
             m.file_folder = folder_of_given(*host_file);
         } else if (pictures_folder) {
@@ -165,6 +174,22 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
     }
 }
 
+// An ending signal noted at any point of the run ends it the usual way, and then the program,
+// by the signal, once the machine and its back-end are gone.
+int run_machine(std::string_view program_name, void (*main_routine)(), std::string_view quit_key,
+                std::optional<std::string> host_file, bool pictures_folder,
+                std::optional<ProgramInfo::GivenText> given = std::nullopt) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
+    int status = 0;
+    {
+        const EndingSignalWatch watch;
+        status = run_watched_machine(program_name, main_routine, quit_key, std::move(host_file), pictures_folder,
+                                     std::move(given));
+    }
+    EndingSignalWatch::end_by_noted_signal();
+    return status;
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv, const ProgramInfo& program) {
@@ -173,8 +198,10 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
     std::fwrite(output.data(), 1, output.size(), stdout);
     std::fwrite(errors.data(), 1, errors.size(), stderr);
     if (command_line.exit_status) return *command_line.exit_status;
+    std::optional<ProgramInfo::GivenText> given;
+    if (command_line.host_file && program.given_text) given = program.given_text(*command_line.host_file);
     return run_machine(program.name, program.main_routine, program.quit_key, command_line.host_file,
-                       command_line.pictures_folder);
+                       command_line.pictures_folder, std::move(given));
 }
 
 int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key) {

@@ -27,6 +27,7 @@ constexpr EndingSteps ending_steps[] = {
     {ProgramEnding::script_ran_out, false, false, 2},
     {ProgramEnding::display_lost, false, false, 1},
     {ProgramEnding::display_unavailable, false, false, 1},
+    {ProgramEnding::signalled, false, false, 1},  // the signal ends the program: its status is the shell's 128 + N
 };
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace quillwork {
 // dump written and a recording ended, the start-up display mode back where the program ends by
 // itself, and then the back-end's end, told `how` with the screen as the program last drew it.
 // Returns the exit status: 0 for a normal end or a close, 1 for a fatal error or a display that
-// is lost or unavailable, 2 when the script ran out.
+// is lost or unavailable or an ending signal came (which then ends the program itself), 2 when
+// the script ran out.
 int end_run(Machine& m, ProgramEnding how);
 
 // Runs `main_routine` on `m`, the current machine, until the program ends, whichever way: by

@@ -5,6 +5,7 @@ set(sources
   code_page_437_lookup.cpp
   command_line.cpp
   dump.cpp
+  ending_signal.cpp
   file_attributes.cpp
   file_save.cpp
   files.cpp

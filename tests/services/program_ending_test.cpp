@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"fatal_error", ProgramEnding::fatal_error, false, true, 1},
                       Case{"script_ran_out", ProgramEnding::script_ran_out, false, false, 2},
                       Case{"display_lost", ProgramEnding::display_lost, false, false, 1},
-                      Case{"display_unavailable", ProgramEnding::display_unavailable, false, false, 1}),
+                      Case{"display_unavailable", ProgramEnding::display_unavailable, false, false, 1},
+                      Case{"signalled", ProgramEnding::signalled, false, false, 1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

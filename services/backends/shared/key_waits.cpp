@@ -1,5 +1,6 @@
 // The waits' loops. A sleep counts the inbox's arrivals when it begins, so a key pressed (or a
 // window closed) while it sleeps ends it at once and the program sees the key at its next poll.
+// An ending signal wakes both (the back-end's wait watches ending_signal_wake_fd) and ends the run.
 #include "key_waits.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ void KeyWaits::collect_keys(std::deque<std::string>& buffer, KeyWait wait) {
         if (steps_.input_gone()) throw WindowClosed{};  // nothing can be typed any more
         steps_.present_if_due();
         steps_.wait_for_input(steps_.next_wake());
+        throw_if_ending_signal();  // the wait woke for it: the run ends
         steps_.gather_input();
         inbox_.deliver(buffer, screen_, wait);
     }
@@ -26,6 +28,7 @@ void KeyWaits::sleep_until(RealClock::time_point deadline) {
         steps_.present_if_due();
         if (RealClock::now() >= deadline) return;
         steps_.wait_for_input(std::min(deadline, steps_.next_wake()));
+        throw_if_ending_signal();
     }
 }
 

@@ -24,7 +24,7 @@ public:
     virtual void present_if_due() = 0;
     // When the back-end has something to do next without any input: time_point::max() for never.
     virtual RealClock::time_point next_wake() const = 0;
-    // Sleeps until `until` or until input arrives, whichever is first.
+    // Sleeps until `until` or until input arrives or an ending signal is noted, whichever is first.
     virtual void wait_for_input(RealClock::time_point until) = 0;
 
 protected:
@@ -36,7 +36,7 @@ public:
     KeyWaits(KeyInbox& inbox, const Screen& screen, WaitSteps& steps) : inbox_(inbox), screen_(screen), steps_(steps) {}
 
     // Moves waiting keys into `buffer`; with KeyWait::yes it waits until there is one, and
-    // throws WindowClosed when none can come any more.
+    // throws WindowClosed when none can come any more, EndedBySignal once an ending signal came.
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait);
     // Sleeps until `deadline`, presenting as frames fall due; returns at once when a key
     // arrives (or the window is closed), and when input is gone.

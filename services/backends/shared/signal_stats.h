@@ -1,6 +1,7 @@
-// QUILLWORK_STATS when a signal ends the program. The interactive back-ends keep here what the
-// statistics would say, frame by frame, and their handlers for the ending signals write them as
-// the normal end does. A handler reaches nothing but file-scope state, so the record is one at
+// QUILLWORK_STATS when a signal ends the program at once, from its handler (on the terminal any
+// ending signal but the three that end the run, SIGINT, SIGTERM and SIGHUP; a second of those
+// anywhere). The interactive back-ends keep here what the statistics would say, frame by frame,
+// and those handlers write them as the normal end does. A handler reaches nothing but file-scope state, so the record is one at
 // file scope: one back-end keeps it at a time.
 #pragma once
 

@@ -107,6 +107,12 @@ void CellPicture::forget_row(int row) {
     std::fill_n(shown_.begin() + static_cast<std::ptrdiff_t>(first), across, Shown{0, 0, 0});  // matches nothing
 }
 
+std::pair<int, int> CellPicture::pixel_at_cell(const Screen& screen, int column, int row) const {
+    const int factor = factor_ > 0 ? factor_ : 1;
+    const int grid_columns = max_columns * factor, grid_rows = text_rows * factor;
+    return {(2 * (column - 1) + 1) * screen.pixel_width() / (2 * grid_columns), (2 * (row - 1) + 1) * plane_height / (2 * grid_rows)};
+}
+
 std::string CellPicture::paint(const Screen& screen, int columns, int rows) {
     const int factor = factor_for(screen, columns, rows);
     const int grid_columns = max_columns * factor, grid_rows = text_rows * factor;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen_state.h"
@@ -31,6 +32,9 @@ public:
     void forget() { known_ = false; }
     // The terminal rows the last paint covers, from the top.
     int rows_covered() const { return text_rows * factor_; }
+    // The screen pixel at the middle of the terminal's cell (`column`, `row`), from 1, as the last
+    // paint placed the picture (as the first will before any).
+    std::pair<int, int> pixel_at_cell(const Screen& screen, int column, int row) const;
     // The terminal's row `row` (from 1) was written over: the next paint rewrites it whole.
     void forget_row(int row);
 

@@ -61,6 +61,14 @@ bool PixelPicture::lay_out(const Screen& screen, PixelSize cell, int columns, in
     return true;
 }
 
+std::pair<int, int> PixelPicture::pixel_at_cell(int column, int row) const {
+    if (!scale_.fits() || !cell_.known()) return {-1, -1};
+    const std::int64_t x = std::int64_t{column - 1} * cell_.width + cell_.width / 2;
+    const std::int64_t y = std::int64_t{row - 1} * cell_.height + cell_.height / 2;
+    return {static_cast<int>(std::min<std::int64_t>(x / scale_.x, plane_width)),
+            static_cast<int>(std::min<std::int64_t>(y * plane_height / scale_.height, plane_height))};
+}
+
 std::vector<PixelRect> PixelPicture::changes(const Screen& screen, std::string_view notice) {
     const Frame& frame = composer_.compose(screen, RealClock::now(), notice);
     const ScaledPicture picture{frame, scale_};

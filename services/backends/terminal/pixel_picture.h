@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen_state.h"
@@ -59,6 +60,9 @@ public:
     void forget() { known_ = false; }
     // The terminal rows the laid-out picture covers, from the top.
     int rows_covered() const { return rows_; }
+    // The screen pixel at the middle of the terminal's cell (`column`, `row`), from 1, in the
+    // laid-out picture; (-1, -1) before any layout.
+    std::pair<int, int> pixel_at_cell(int column, int row) const;
     // The picture of the last changes().
     ScaledPicture picture() const { return {composer_.frame(), scale_}; }
 

@@ -6,7 +6,9 @@
 // takes no escape sequences gets the text screen as plain lines and nothing else.
 // The graphics modes are painted on the terminal too (sixel, kitty or character cells, as asked
 // of the terminal at start), or, where the display was found reachable at start, shown in a
-// window while the terminal still delivers keys.
+// window while the terminal still delivers keys. While the program shows a grid the pointer
+// walks (tilepad's drawing), the terminal reports the mouse, and a click or a drag walks the
+// cursor as in the window.
 #include "terminal_backend.h"
 
 #include <poll.h>
@@ -20,6 +22,7 @@
 #include "shared/frame_pacer.h"
 #include "shared/key_inbox.h"
 #include "shared/key_waits.h"
+#include "shared/pointer_walk.h"
 #include "shared/recording.h"
 #include "shared/signal_stats.h"
 #include "window/sdl_display.h"
@@ -67,6 +70,16 @@ std::optional<std::string> dumb_terminal() {
 
 std::string size_text(TerminalSize size) { return std::to_string(size.columns) + "×" + std::to_string(size.rows); }
 
+// The terminals asked to report the mouse: every one but the Linux console (whose reports are
+// gpm's, and which knows neither mode) and the dumb one. A terminal that knows neither mode
+// ignores the request, as terminals do with a private mode they do not know; one that knows
+// only the old encoding sends ESC [ M reports, which the key decoder drops.
+bool may_report_the_mouse() {
+    const char* term = std::getenv("TERM");
+    const std::string_view name = term != nullptr ? term : "";
+    return !name.empty() && name != "dumb" && !name.starts_with("linux");
+}
+
 class TerminalBackend : public Backend, private WaitSteps {
 public:
     TerminalBackend(const Screen& screen, const DisplaySettings& settings)
@@ -83,6 +96,7 @@ public:
           recording_(screen, {settings.program_name, "", settings.record_scale, false, settings.record_rate, &inbox_.notice()}) {
         session_.hold_error_output(true);
         inbox_.use_recording(recording_);
+        inbox_.use_pointer(walk_);
         update_signal_stats();
         if (dumb_terminal()) plain_.emplace();
         if (graphics_in_window_ || plain_) return;
@@ -151,6 +165,7 @@ public:
         if (screen.mode != 0 && !window_) {
             window_.emplace(settings_, inbox_, frames_);
             window_->on_pause([this](bool paused) { speaker_.pause(paused); });
+            window_->on_pointer([this](SdlDisplay::Pointer change, int x, int y) { follow_pointer(change, x, y); });
             if (!document_.empty()) window_->set_document(document_);
             session_.hold_error_output(false);  // messages may come out under the note below
             write_now(std::string(plain_ ? "" : clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
@@ -167,6 +182,10 @@ public:
     // The terminal is given back. After a lost display (the window of the graphics screens) it
     // comes back below the screen as it stands, with nothing more painted.
     void end(ProgramEnding how, const Screen&) override {
+        if (how == ProgramEnding::signalled) {
+            finish_after_signal();
+            return;
+        }
         if (how != ProgramEnding::display_lost) {
             finish();
             return;
@@ -193,6 +212,29 @@ private:
             session_.restore((picture_ ? picture_->leave() : std::string()) + session_.cursor_below());
         }
         frames_.write_stats(more_stats());
+    }
+
+    // An ending signal: the terminal is given back as it stands, with no last frame, the cursor
+    // below the picture (as a signal that ends the program at once leaves it), the sound cut.
+    void finish_after_signal() {
+        if (finished_) return;
+        finished_ = true;
+        speaker_.finish(0s);
+        window_.reset();
+        output_.abandon();
+        session_.restore_after_signal((picture_ ? picture_->leave() : std::string()) + session_.cursor_below());
+        frames_.write_stats(more_stats());
+    }
+
+    // A click or a drag in screen pixels, from the graphics screens' window or the terminal's
+    // mouse, walks the cursor as the window back-end's does.
+    void follow_pointer(SdlDisplay::Pointer change, int x, int y) {
+        switch (change) {
+            case SdlDisplay::Pointer::press: walk_.press(x, y); break;
+            case SdlDisplay::Pointer::drag: walk_.drag(x, y); break;
+            case SdlDisplay::Pointer::release: walk_.release(); break;
+        }
+        inbox_.pointer_moved();
     }
 
     // The statistics' lines after the frames': the bytes written and the way the graphics showed.
@@ -226,6 +268,10 @@ private:
                 take_size_report(key);
                 continue;
             }
+            if (const std::optional<MouseReport> report = mouse_report_in(key)) {
+                follow_mouse(*report);
+                continue;
+            }
             const std::optional<DisplayAction> action = display_action(place, pressed_key(key));
             if (action == DisplayAction::repaint)
                 start_over();
@@ -237,6 +283,21 @@ private:
                 inbox_.press(std::move(key));
         }
     }
+
+    // The terminal's mouse: the cell reported is taken at its middle, in the picture's place as
+    // last painted.
+    void follow_mouse(const MouseReport& report) {
+        if (window_ || too_small_) return;
+        const PixelPoint at = screen_.mode != 0 && picture_ ? picture_->pixel_at_cell(screen_, report.column, report.row)
+                                                          : text_pixel_at_cell(screen_, report.column, report.row);
+        const SdlDisplay::Pointer change = report.change == MouseReport::Change::press  ? SdlDisplay::Pointer::press
+                                           : report.change == MouseReport::Change::drag ? SdlDisplay::Pointer::drag
+                                                                                        : SdlDisplay::Pointer::release;
+        follow_pointer(change, at.x, at.y);
+    }
+
+    // The mouse is reported while the program shows a grid the pointer walks on the terminal.
+    bool mouse_wanted() const { return mouse_terminal_ && !finished_ && !window_ && screen_.pointer_grid.has_value(); }
 
     // A resume from Ctrl+Z or a new size: the terminal's contents are unknown.
     void notice_terminal_changes() {
@@ -324,7 +385,7 @@ private:
         if (plain_) return !window_ && screen_.mode == 0 && plain_->behind(screen_);
         return !window_ && !too_small_ &&
                (!terminal_known_ || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_ ||
-                notice_now() != painted_notice_);
+                notice_now() != painted_notice_ || mouse_wanted() != mouse_reported_);
     }
 
     // The notice F12 or F9 gave, shown on the terminal as in the window while it lasts; none
@@ -344,6 +405,11 @@ private:
         if (!needs_paint() || (!even_if_not_due && (!frames_.due(now) || !output_.ready() || picture_waits_for_size()))) return;
         std::string out;
         if (cursor_shown_) out += hide_cursor;
+        // Said again on a terminal whose contents are unknown: a frame dropped may have held it.
+        const bool mouse = mouse_wanted();
+        if (mouse != mouse_reported_ || (mouse_asked_ && !terminal_known_)) out += session_.report_mouse(mouse);
+        mouse_asked_ = mouse_asked_ || mouse;
+        mouse_reported_ = mouse;
         std::optional<CellPosition> cursor = screen_.input_cursor;
         const std::string notice(notice_now());
         const bool notice_gone = !painted_notice_.empty() && notice != painted_notice_;
@@ -435,8 +501,9 @@ private:
         const timespec timeout{static_cast<time_t>(seconds.count()),
                                static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(wait - seconds).count())};
         // Room on the terminal for a pending frame ends it too, and so does a signal (resize, resume).
-        pollfd watched[] = {{0, POLLIN, 0}, {output_.fd(), POLLOUT, 0}};
-        ::ppoll(watched, output_.pending() ? 2 : 1, &timeout, nullptr);
+        // An ending signal noted ends it at once, whenever it came.
+        pollfd watched[] = {{0, POLLIN, 0}, {ending_signal_wake_fd(), POLLIN, 0}, {output_.fd(), POLLOUT, 0}};
+        ::ppoll(watched, output_.pending() ? 3 : 2, &timeout, nullptr);
     }
 
     const Screen& screen_;
@@ -449,6 +516,10 @@ private:
     TerminalOutput output_;
     TerminalInput input_{[this](std::vector<std::string>& keys) { take_keys(keys); }};
     TerminalPainter painter_;
+    PointerWalk walk_{screen_};
+    bool mouse_terminal_ = may_report_the_mouse();
+    bool mouse_reported_ = false;  // the terminal was last asked to report the mouse
+    bool mouse_asked_ = false;     // it ever was
     std::optional<SdlDisplay> window_;
     std::string document_;  // the file the program shows or last saved, for the window's title
     SdlSpeaker speaker_;

@@ -1,7 +1,8 @@
-// Reading the terminal. Standard input is non-blocking for a read (VMIN and VTIME are 0), so a
-// read that finds nothing returns at once.
+// Reading the terminal. Standard input is non-blocking for a read while raw (VMIN and VTIME are
+// 0), so a read that finds nothing returns at once; it is read only when poll says bytes wait.
 #include "terminal_input.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,10 @@ void TerminalInput::feed_piece(std::string_view bytes, RealClock::time_point now
 
 void TerminalInput::read() {
     for (std::size_t total = 0; total < terminal_input_per_look;) {
+        // Only what waits: a terminal given back for a stop that did not come (no job control)
+        // is no longer raw, and a read of it would block, past any signal.
+        pollfd input{0, POLLIN, 0};
+        if (::poll(&input, 1, 0) <= 0) break;
         const ssize_t got = ::read(0, piece_.get(), terminal_input_piece);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;

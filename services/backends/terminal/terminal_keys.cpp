@@ -1,12 +1,14 @@
 // Terminal key decoding. An escape sequence is ESC [ (CSI) or ESC O (SS3), parameters and a
 // final byte; its modifiers are ignored, so Shift+Up is Up. Sequences that mean no key of the
-// PC (F11, mouse reports, answers to queries) are consumed and dropped, and so are the string
-// answers (ESC _, ESC P, ESC ] up to ESC \ or BEL) of graphics and other queries, whatever
+// PC (F11, answers to queries, mouse reports other than the left button's, which go on as
+// reports) are consumed and dropped, and so are the string answers (ESC _, ESC P, ESC ] up to ESC \ or BEL) of graphics and other queries, whatever
 // their length: past the longest key, the rest of a sequence or string is skipped byte by byte
 // as it comes, never held. ESC followed by anything else is the Esc key and then that key.
 #include "terminal_keys.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "code_page_437.h"
 #include "quillwork/keyboard.h"
@@ -102,6 +104,45 @@ std::size_t skipped_length(std::string_view bytes, Skipping skipping, bool& done
     return skipping == Skipping::string && !bytes.empty() && bytes.back() == escape ? bytes.size() - 1 : bytes.size();
 }
 
+constexpr std::string_view mouse_report_mark = "\x1b\x01";  // no key's text starts so
+constexpr int largest_mouse_cell = 9999;   // a column or row past this is no terminal's
+constexpr int mouse_modifiers = 4 | 8 | 16;  // Shift, Alt, Ctrl: a press is a press with them too
+constexpr int mouse_motion = 32;
+
+// ESC [ < button ; column ; row, then M (pressed or moved) or m (let go), from bytes[0]: the left
+// button's reports as their text, the rest dropped. A byte that has no place in a report ends it
+// there, dropped: the byte is the next key's.
+Decoded decode_mouse_report(std::string_view bytes) {
+    std::vector<int> numbers{-1};
+    bool malformed = false;
+    for (std::size_t at = 3; at < bytes.size(); ++at) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        if (at >= longest_sequence) return {at, {}, Skipping::sequence};
+        if (c >= '0' && c <= '9') {
+            numbers.back() = std::min((numbers.back() < 0 ? 0 : numbers.back()) * 10 + (c - '0'), largest_mouse_cell + 1);
+        } else if (c == ';') {
+            numbers.push_back(-1);
+        } else if (c >= 0x20 && c <= 0x3F) {
+            malformed = true;  // no report has these: it is dropped at its end
+        } else if (c >= 0x40 && c <= 0x7E) {
+            const Decoded dropped{at + 1, {}};
+            if (malformed || numbers.size() != 3 || (c != 'M' && c != 'm')) return dropped;
+            const int button = numbers[0], column = numbers[1], row = numbers[2];
+            if (button < 0 || column < 1 || row < 1 || column > largest_mouse_cell || row > largest_mouse_cell) return dropped;
+            const int base = button & ~mouse_modifiers;
+            char change = 0;
+            if (c == 'M' && base == 0) change = 'p';
+            if (c == 'M' && base == mouse_motion) change = 'd';
+            if (c == 'm' && base == 0) change = 'r';
+            if (change == 0) return dropped;  // another button, the wheel, a move with no button
+            return {at + 1, std::string(mouse_report_mark) + change + std::to_string(column) + ";" + std::to_string(row)};
+        } else {
+            return {at, {}};
+        }
+    }
+    return {};
+}
+
 // A sequence that starts at bytes[0] == ESC.
 Decoded decode_escape(std::string_view bytes) {
     if (bytes.size() < 2) return {};
@@ -109,6 +150,9 @@ Decoded decode_escape(std::string_view bytes) {
     // A string answer: ESC and its introducer alone may still be Alt and a key (see flush).
     if (kind == '_' || kind == 'P' || kind == ']') return bytes.size() < 3 ? Decoded{} : Decoded{2, {}, Skipping::string};
     if (kind != '[' && kind != 'O') return {1, "\x1b"};
+    if (kind == '[' && bytes.size() >= 3 && bytes[2] == '<') return decode_mouse_report(bytes);
+    if (kind == '[' && bytes.size() >= 3 && bytes[2] == 'M')  // the old mouse encoding: three bytes follow, whatever they are
+        return bytes.size() < 6 ? Decoded{} : Decoded{6, {}};
     if (kind == '[' && bytes.size() >= 3 && bytes[2] == '[') {  // the Linux console's F1..F5
         if (bytes.size() < 4) return {};
         const char final = bytes[3];
@@ -213,6 +257,26 @@ PressedKey pressed_key(std::string_view key) {
 }
 
 bool is_size_report(std::string_view key) { return key.size() > 3 && key.starts_with("\x1b[") && key.back() == 't'; }
+
+std::optional<MouseReport> mouse_report_in(std::string_view key) {
+    if (!key.starts_with(mouse_report_mark) || key.size() < mouse_report_mark.size() + 4) return std::nullopt;
+    const char change = key[mouse_report_mark.size()];
+    const std::vector<int> numbers = [&] {
+        std::vector<int> found{0};
+        for (const char c : key.substr(mouse_report_mark.size() + 1)) {
+            if (c == ';')
+                found.push_back(0);
+            else
+                found.back() = found.back() * 10 + (c - '0');
+        }
+        return found;
+    }();
+    if (numbers.size() != 2) return std::nullopt;
+    const MouseReport::Change how = change == 'p'   ? MouseReport::Change::press
+                                    : change == 'd' ? MouseReport::Change::drag
+                                                    : MouseReport::Change::release;
+    return MouseReport{how, numbers[0], numbers[1]};
+}
 
 std::string_view function_key_name(std::string_view key) {
     static constexpr std::string_view names[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};

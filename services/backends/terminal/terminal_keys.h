@@ -3,6 +3,7 @@
 // code page 437.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,20 @@
 #include "shared/display_keys.h"
 
 namespace quillwork {
+
+// A report of the mouse's left button on the terminal's cell (`column`, `row`), counted from 1:
+// pressed, moved while held (a drag) or let go.
+struct MouseReport {
+    enum class Change { press, drag, release };
+    Change change;
+    int column;
+    int row;
+    bool operator==(const MouseReport&) const = default;
+};
+
+// The decoder hands a mouse report on among the keys, in order, as a text that no key has (ESC
+// and more after it); this reads it back, nullopt for a key.
+std::optional<MouseReport> mouse_report_in(std::string_view key);
 
 // The name of a function key's PC key text ("F12"), as the display keys' table names keys;
 // empty for any other key.
@@ -25,7 +40,10 @@ bool is_size_report(std::string_view key);
 
 class TerminalKeyDecoder {
 public:
-    // Decodes `bytes`, appending each finished key to `keys`. The start of an escape sequence
+    // Decodes `bytes`, appending each finished key to `keys`, and each report of the left button
+    // in the mouse's SGR encoding (ESC [ < ...) as its report's text (mouse_report_in); any other
+    // mouse report (another button, the wheel, the old encoding's ESC [ M and three bytes, one
+    // malformed or cut short) is dropped whole. The start of an escape sequence
     // or of a UTF-8 character waits for the bytes that finish it. A control sequence or string
     // that is no key (a terminal's answer, however long and however late) is dropped whole as
     // its bytes come, so what is held stays a few bytes. A report of the terminal's size

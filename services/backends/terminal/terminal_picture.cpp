@@ -39,6 +39,20 @@ std::string TerminalPicture::paint(const Screen& screen, int columns, int rows, 
     return out;
 }
 
+PixelPoint text_pixel_at_cell(const Screen& screen, int column, int row) {
+    const int cell_width = screen.pixel_width() / screen.columns;
+    return {(column - 1) * cell_width + cell_width / 2, (row - 1) * 8 + 4};
+}
+
+PixelPoint TerminalPicture::pixel_at_cell(const Screen& screen, int column, int row) const {
+    if (painted_with_ == TerminalGraphics::cells) {
+        const auto [x, y] = cells_.pixel_at_cell(screen, column, row);
+        return {x, y};
+    }
+    const auto [x, y] = pixels_.pixel_at_cell(column, row);
+    return {x, y};
+}
+
 std::optional<CellPosition> TerminalPicture::cursor(const Screen& screen) const {
     if (painted_with_ != TerminalGraphics::cells || !screen.input_cursor) return std::nullopt;
     return cells_.cursor_cell(*screen.input_cursor);

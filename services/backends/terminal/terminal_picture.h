@@ -13,6 +13,15 @@
 
 namespace quillwork {
 
+// A screen pixel, where the terminal's mouse points.
+struct PixelPoint {
+    int x = 0, y = 0;
+};
+
+// The screen pixel at the middle of the terminal's cell (`column`, `row`), from 1, where the
+// text screen is painted a character a cell from the top left.
+PixelPoint text_pixel_at_cell(const Screen& screen, int column, int row);
+
 class TerminalPicture {
 public:
     TerminalPicture(const TerminalAbilities& abilities, ColourDepth depth);
@@ -45,6 +54,9 @@ public:
     int bottom_row() const {
         return painted_with_ == TerminalGraphics::cells ? cells_.rows_covered() : pixels_.rows_covered();
     }
+    // The screen pixel at the middle of the terminal's cell (`column`, `row`), from 1, in the
+    // place of the last paint (pixels or cells); outside the picture, a pixel outside the screen.
+    PixelPoint pixel_at_cell(const Screen& screen, int column, int row) const;
     // The way the last paint used: "sixel", "kitty" or "cells".
     std::string_view way() const { return graphics_name(painted_with_); }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "backend.h"
 #include "terminal_session.h"
 
 namespace quillwork {
@@ -65,6 +66,7 @@ void read_answers(ReplyReader& reader, std::chrono::steady_clock::time_point dea
         if (left <= 0) return;
         pollfd input{0, POLLIN, 0};
         const int ready = ::poll(&input, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR && ending_signal_noted() != 0) return;  // the run is to end: no more asking
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return;
         char bytes[512];

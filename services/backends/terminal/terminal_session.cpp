@@ -1,12 +1,13 @@
 // Taking over the terminal and giving it back. Signal handlers can run at any moment, so what
 // they need is kept in one plain record at file scope (global state, which the back-ends keep
 // only for their signal handlers; the frame statistics' is shared/signal_stats.cpp's) and they
-// use only async-signal-safe calls: tcsetattr, write, dup2, pread.
+// use only async-signal-safe calls: tcsetattr, write, dup2, pread, sigprocmask.
 // Standard error is held in an in-memory file while the text screen is shown. SIGKILL cannot
 // be caught: it leaves the terminal raw with the cursor hidden (`stty sane; tput cnorm` mends it).
 #include "terminal_session.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
@@ -61,12 +62,22 @@ char below_the_output[24];
 volatile std::sig_atomic_t below_the_output_size = 0;
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
+// The mouse's reports while a button is held (1002), in the SGR encoding (1006).
+constexpr std::string_view mouse_on = "\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view mouse_off = "\x1b[?1006l\x1b[?1002l";
+// The program wants the mouse reported (taken again on every resume), and it may have been:
+// every giving back of the terminal turns it off.
+volatile std::sig_atomic_t mouse_wanted = 0;
+volatile std::sig_atomic_t mouse_used = 0;
 
 // The signals whose default action ends the program (the real-time ones are added at run
 // time). Each gets the terminal back first, then ends the program as it would have; one that
 // is ignored when the session begins (SIGXFSZ by the services, SIGHUP under nohup) stays so.
+// SIGHUP, SIGINT and SIGTERM end a program's run by the machine's watch (ending_signal.h)
+// where one watches, which gives the terminal back at the run's end: here only without one.
+constexpr int watched_ending_signals[] = {SIGHUP, SIGINT, SIGTERM};
 constexpr int ending_signals[] = {
-    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGIO,
+    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGIO,
     SIGXCPU, SIGXFSZ, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
@@ -123,6 +134,7 @@ void enter_raw() {
     state.raw = true;
     set_settings(raw);
     if (!state.plain) write_fully(1, hide_cursor);
+    if (mouse_wanted) write_fully(1, mouse_on);
     if (state.hold_wanted) start_holding();
 }
 
@@ -130,6 +142,7 @@ void leave_raw(std::string_view last_words) {
     if (!state.raw) return;
     write_fully(1, last_words);
     if (!state.plain) write_fully(1, show_cursor);
+    if (mouse_used) write_fully(1, mouse_off);
     set_settings(state.original);
     state.raw = false;
     stop_holding();
@@ -144,11 +157,26 @@ std::string_view cursor_below_the_output() {
     return size > 0 ? std::string_view(below_the_output, size) : below_the_screen;
 }
 
-void on_ending_signal(int signal_number) {
+void give_back_at_once() {
     if (state.raw) take_picture_off();
     leave_raw(cursor_below_the_output());
     write_signal_stats();
+}
+
+void on_ending_signal(int signal_number) {
+    give_back_at_once();
     ::raise(signal_number);  // the handler was reset: the signal ends the program once this returns
+}
+
+// A second watched signal ends the program before its run ends: the terminal comes back first,
+// even from the background.
+void give_back_from_anywhere() {
+    sigset_t terminal_output, before;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &terminal_output, &before);
+    give_back_at_once();
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Ctrl+Z: the terminal given back, then the stop itself; on_resume takes the terminal again.
@@ -215,6 +243,10 @@ void install_handlers() {
     sigemptyset(&ending.sa_mask);
     sigaddset(&ending.sa_mask, SIGTTOU);  // the terminal is given back even from the background
     for (const int signal_number : ending_signals) handle(signal_number, ending);
+    if (ending_signal_wake_fd() < 0)
+        for (const int signal_number : watched_ending_signals) handle(signal_number, ending);
+    else
+        set_signal_fallback(give_back_from_anywhere);
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) handle(signal_number, ending);
     struct sigaction suspend{};
     suspend.sa_handler = on_suspend;
@@ -238,6 +270,7 @@ void remove_handlers() {
     for (int signal_number = 1; signal_number < NSIG; ++signal_number)
         if (handled[signal_number]) ::sigaction(signal_number, &previous_action[signal_number], nullptr);
     std::fill(std::begin(handled), std::end(handled), false);
+    set_signal_fallback(nullptr);
     ::sigaction(SIGTSTP, &previous_suspend, nullptr);
     ::sigaction(SIGCONT, &previous_resume, nullptr);
     ::sigaction(SIGWINCH, &previous_resize, nullptr);
@@ -269,6 +302,8 @@ TerminalSession::TerminalSession(std::string_view program_name, bool plain) {
     below_the_output_size = 0;
     plain_line_open = 0;
     state.plain = plain;
+    mouse_wanted = 0;
+    mouse_used = 0;
     prepare_holding();
     state.wanted = true;
     install_handlers();
@@ -335,6 +370,21 @@ void TerminalSession::restore(std::string_view last_words) {
     state.wanted = false;
     state.hold_wanted = false;
     leave_raw(last_words);
+}
+
+void TerminalSession::restore_after_signal(std::string_view last_words) {
+    sigset_t terminal_output, before;
+    sigemptyset(&terminal_output);
+    sigaddset(&terminal_output, SIGTTOU);
+    ::pthread_sigmask(SIG_BLOCK, &terminal_output, &before);
+    restore(last_words);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+std::string TerminalSession::report_mouse(bool on) {
+    if (on) mouse_used = 1;
+    mouse_wanted = on;
+    return std::string(on ? mouse_on : mouse_off);
 }
 
 }  // namespace quillwork

@@ -1,7 +1,8 @@
 // The terminal the program was started from, taken over for the text screen and given back on
-// every way out: at the end, on every signal whose default action ends the program (SIGINT,
-// SIGTERM, SIGHUP, SIGPIPE, SIGUSR1, the signals of a crash, ...: after which the signal ends
-// the program as it would have, the frame statistics written first), and around Ctrl+Z, which suspends the program with the
+// every way out: at the end (SIGINT, SIGTERM and SIGHUP end the run, whose end gives it back),
+// on every other signal whose default action ends the program (SIGPIPE, SIGUSR1, SIGQUIT, the
+// signals of a crash, ...: after which the signal ends the program as it would have, the frame
+// statistics written first), and around Ctrl+Z, which suspends the program with the
 // terminal restored. Every resume (SIGCONT, after Ctrl+Z or SIGSTOP) takes the terminal raw
 // again and redraws the screen. SIGKILL cannot be caught and leaves the terminal raw.
 #pragma once
@@ -63,9 +64,18 @@ public:
     void set_line_open(bool open);
 
     // Gives the terminal back: writes `last_words` (where the cursor ends), shows the cursor,
-    // restores the settings the program started with and lets held messages out. Later
-    // calls do nothing.
+    // turns the mouse's reports off if they were ever on, restores the settings the program
+    // started with and lets held messages out. Later calls do nothing.
     void restore(std::string_view last_words);
+    // The same at the end of a run that an ending signal ended, from the background too (where
+    // a shell that took the terminal back would otherwise stop the program at the first write).
+    void restore_after_signal(std::string_view last_words);
+
+    // The terminal is to report the mouse (its left button, SGR encoding) or not: the bytes that
+    // say so, for the caller to send in order with its output.
+    // Reports are turned off whenever the terminal is given back (the end, a signal, Ctrl+Z) and
+    // on again with every resume while wanted.
+    std::string report_mouse(bool on);
 };
 
 }  // namespace quillwork

@@ -1,46 +1,43 @@
-// The handler runs on whichever thread the signal reaches (the sound's among them) and uses
-// only async-signal-safe calls. Each handler is reset as it starts, so the signal raised again
-// takes its default action: the program ends with the status a shell reports as 128 + N.
+// SDL's wait cannot watch a descriptor of ours, and nothing SDL does is safe in a signal
+// handler; so a thread watches the machine's wake descriptor and, once it is readable, pushes an
+// event (SDL_PushEvent may be called from any thread), which ends SDL's wait. The event means
+// nothing to the display: the wait's loop then sees the signal noted.
 #include "ending_signals.h"
 
-#include <csignal>
-#include <iterator>
+#include <SDL2/SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include "backend.h"
 
 namespace quillwork {
 
-namespace {
-
-constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGTERM};
-struct sigaction previous_action[std::size(ending_signals)];
-bool handled[std::size(ending_signals)];
-
-void on_ending_signal(int signal_number) {
-    write_signal_stats();
-    ::raise(signal_number);  // pending until this returns, then it ends the program
-}
-
-}  // namespace
-
 EndingSignals::EndingSignals(const SignalStats& stats) {
-    if (!stats.wanted()) return;
-    struct sigaction ending{};
-    ending.sa_handler = on_ending_signal;
-    ending.sa_flags = SA_RESETHAND;
-    sigemptyset(&ending.sa_mask);
-    for (const int signal_number : ending_signals) sigaddset(&ending.sa_mask, signal_number);  // one writes at a time
-    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
-        struct sigaction current{};
-        handled[i] = ::sigaction(ending_signals[i], nullptr, &current) == 0 && current.sa_handler != SIG_IGN &&
-                     ::sigaction(ending_signals[i], &ending, &previous_action[i]) == 0;
-    }
+    if (stats.wanted()) set_signal_fallback(write_signal_stats);
+    const int wake_fd = ending_signal_wake_fd();
+    if (wake_fd < 0) return;
+    stop_fd_ = ::eventfd(0, EFD_CLOEXEC);
+    if (stop_fd_ < 0) return;
+    waker_ = std::thread([wake_fd, stop_fd = stop_fd_] {
+        pollfd watched[] = {{wake_fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+        while (::poll(watched, 2, -1) < 0) {
+        }
+        if ((watched[0].revents & POLLIN) == 0) return;
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
 }
 
 EndingSignals::~EndingSignals() {
-    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
-        if (handled[i]) ::sigaction(ending_signals[i], &previous_action[i], nullptr);
-        handled[i] = false;
+    set_signal_fallback(nullptr);
+    if (waker_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(stop_fd_, &one, sizeof one);
+        waker_.join();
     }
+    if (stop_fd_ >= 0) ::close(stop_fd_);
 }
 
 }  // namespace quillwork

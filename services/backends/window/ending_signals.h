@@ -1,9 +1,9 @@
-// The signals that end a program in a window the usual way from outside it: SIGINT (Ctrl+C in
-// the terminal it was started from), SIGTERM and SIGHUP (that terminal gone). While an
-// EndingSignals lives and the frame statistics are wanted (QUILLWORK_STATS), each first writes
-// them and then ends the program as it would have, by the same signal; one that is ignored when
-// it begins (SIGHUP under nohup) stays ignored. Without statistics the signals are left alone.
+// The window's part in the end by SIGINT, SIGTERM or SIGHUP (the machine's EndingSignalWatch
+// notes them and ends the run): a wait on SDL's events wakes when one is noted, and a second
+// one, which ends the program at once, writes the frame statistics (QUILLWORK_STATS) first.
 #pragma once
+
+#include <thread>
 
 #include "shared/signal_stats.h"
 
@@ -12,9 +12,13 @@ namespace quillwork {
 class EndingSignals {
 public:
     explicit EndingSignals(const SignalStats& stats);
-    ~EndingSignals();  // the handlers the program had before
+    ~EndingSignals();  // no more waking, no more fallback
     EndingSignals(const EndingSignals&) = delete;
     EndingSignals& operator=(const EndingSignals&) = delete;
+
+private:
+    int stop_fd_ = -1;
+    std::thread waker_;
 };
 
 }  // namespace quillwork

@@ -229,7 +229,7 @@ void SdlDisplay::hold_while_paused() {
     if (pause_tones_) pause_tones_(true);
     composer_.hide_cursor(true);
     if (last_screen_ != nullptr) present(*last_screen_, RealClock::now());  // the picture as it stands, not the last frame shown
-    while (paused_ && !inbox_.window_was_closed()) {
+    while (paused_ && !inbox_.window_was_closed() && ending_signal_noted() == 0) {  // a signal ends the pause, and the run
         if (last_screen_ != nullptr) inbox_.take_due_screenshots(*last_screen_);
         const auto now = RealClock::now();
         if (last_screen_ != nullptr && composer_.needs_compose(*last_screen_, now, inbox_.notice().shown(now)))

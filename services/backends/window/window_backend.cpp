@@ -90,7 +90,7 @@ public:
     void end(ProgramEnding how, const Screen&) override {
         if (how == ProgramEnding::display_lost) return;
         if (how == ProgramEnding::normal) hold_text_screen();
-        finish();
+        finish(how == ProgramEnding::signalled);
     }
 
 private:
@@ -102,7 +102,7 @@ private:
     RealClock::time_point next_wake() const override { return display_->next_present(screen_); }
     void wait_for_input(RealClock::time_point until) override { display_->wait_for_event(until); }
 
-    // The frame, if one is due; a signal that ends the program then counts it.
+    // The frame, if one is due; a second ending signal, which ends the program at once, counts it.
     void present(const Screen& screen) {
         display_->present_if_due(screen);
         signal_stats_.update(frames_.frames());
@@ -119,13 +119,14 @@ private:
         try {
             collect_keys(keys, KeyWait::yes);
         } catch (const WindowClosed&) {
+        } catch (const EndedBySignal&) {  // the program ends by it once the window is gone
         }
     }
 
-    // A closed window ends the sound with it; at a normal end a tone still sounding plays out.
-    void finish() {
+    // A closed window or a signal ends the sound with it; at a normal end a tone still sounding plays out.
+    void finish(bool signalled = false) {
         if (!display_) return;
-        speaker_.finish(inbox_.window_was_closed() ? 0s : 1s);
+        speaker_.finish(inbox_.window_was_closed() || signalled ? 0s : 1s);
         frames_.write_stats();
         display_.reset();
     }
@@ -159,8 +160,8 @@ private:
     KeyInbox inbox_;
     PointerWalk walk_{screen_};
     FramePacer frames_;
-    SignalStats signal_stats_;      // what ending_signals_ write
-    EndingSignals ending_signals_;  // from before the window opens, so no signal ends it unsaid
+    SignalStats signal_stats_;      // what a second ending signal writes
+    EndingSignals ending_signals_;  // from before the window opens, so a wait on it wakes for a signal
     std::optional<SdlDisplay> display_;
     SdlSpeaker speaker_;
     Recording recording_;  // F9's

@@ -64,7 +64,7 @@ const std::vector<Case>& cases() {
         {"a kitty graphics reply means no key", "\x1b_Gi=31;OK\x1b\\x", {"x"}},
         {"a string reply ended by BEL means no key", "\x1b]11;rgb:0000/0000/0000\ax", {"x"}},
         {"a device control string means no key", "\x1bP1$r0m\x1b\\x", {"x"}},
-        {"a mouse report means no key", "\x1b[<0;10;5Mx", {"x"}},
+        {"a mouse report means no key (the left button's goes on as a report: TerminalMouse)", "\x1b[<2;10;5Mx", {"x"}},
         {"an answer to a query means no key", "\x1b[?1;2cx", {"x"}},
         {"Esc then a letter (Alt+letter)", "\x1bx", {"\x1b", "x"}},
         {"Esc twice, then an arrow", "\x1b\x1b\x1b[A", {"\x1b", "\x1b", scan(72)}},
@@ -94,6 +94,62 @@ TEST(TerminalKeys, SequencesSplitByteByByteGiveTheSameKeys) {
         std::vector<std::string> keys;
         for (const char byte : c.bytes) decoder.feed(std::string_view(&byte, 1), keys);
         EXPECT_EQ(shown(keys), shown(c.keys)) << c.what;
+    }
+}
+
+// The mouse's reports among the keys: the left button's, pressed, dragged and let go, go on in
+// order as reports; every other report, and every malformed or cut-short one, is dropped whole,
+// and no byte of any reaches the program as a key. Fed whole and byte by byte.
+TEST(TerminalMouse, LeftButtonReportsGoOnAndEveryOtherReportIsDropped) {
+    using Change = MouseReport::Change;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> keys;  // "press 10,5": a report
+    } cases[] = {
+        {"a press, a drag and a release", "\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;12;6m", {"press 10,5", "drag 11,5", "release 12,6"}},
+        {"with Shift, Alt or Ctrl held", "\x1b[<4;1;1M\x1b[<56;2;1M\x1b[<16;2;1m", {"press 1,1", "drag 2,1", "release 2,1"}},
+        {"keys around a report keep their order", "a\x1b[<0;3;4Mb", {"a", "press 3,4", "b"}},
+        {"the middle and right buttons", "\x1b[<1;3;4M\x1b[<2;3;4M\x1b[<2;3;4mx", {"x"}},
+        {"the wheel", "\x1b[<64;3;4M\x1b[<65;3;4Mx", {"x"}},
+        {"a move with no button held", "\x1b[<35;3;4Mx", {"x"}},
+        {"two numbers", "\x1b[<0;12Mx", {"x"}},
+        {"four numbers", "\x1b[<0;1;2;3Mx", {"x"}},
+        {"empty numbers", "\x1b[<;;Mx", {"x"}},
+        {"a column 0", "\x1b[<0;0;5Mx", {"x"}},
+        {"a column far past any terminal's", "\x1b[<0;99999999999;5Mx", {"x"}},
+        {"another final byte", "\x1b[<0;3;4Hx", {"x"}},
+        {"a colon among the numbers", "\x1b[<0:1;3;4Mx", {"x"}},
+        {"a control byte cuts it short: dropped, the byte is a key", "\x1b[<0;3\ra", {"\r", "a"}},
+        {"an Esc cuts it short: dropped, the Esc starts the next", "\x1b[<0;3\x1b[<0;5;6M", {"press 5,6"}},
+        {"longer than any report: skipped to its end", "\x1b[<" + std::string(100, '1') + "Mx", {"x"}},
+        {"the old encoding: ESC [ M and three bytes", "\x1b[M #!\x1b[M\x03\x7f\xffx", {"x"}},
+        {"a plain ESC [ < is no key either", "\x1b[<Mx", {"x"}},
+    };
+    const auto shown_with_reports = [](const std::vector<std::string>& keys) {
+        std::vector<std::string> out;
+        for (const std::string& key : keys) {
+            const std::optional<MouseReport> report = mouse_report_in(key);
+            if (!report) {
+                out.push_back(shown({key}));
+                continue;
+            }
+            const char* name = report->change == Change::press ? "press " : report->change == Change::drag ? "drag " : "release ";
+            out.push_back(name + std::to_string(report->column) + "," + std::to_string(report->row));
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& key : c.keys) expected.push_back(key.find(' ') != std::string::npos ? key : shown({key}));
+        TerminalKeyDecoder whole;
+        std::vector<std::string> keys;
+        whole.feed(c.bytes, keys);
+        EXPECT_EQ(shown_with_reports(keys), expected) << c.what;
+        TerminalKeyDecoder split;
+        std::vector<std::string> split_keys;
+        for (const char byte : c.bytes) split.feed(std::string_view(&byte, 1), split_keys);
+        EXPECT_EQ(shown_with_reports(split_keys), expected) << c.what << ", byte by byte";
     }
 }
 

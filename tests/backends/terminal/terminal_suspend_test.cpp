@@ -79,7 +79,8 @@ TEST(TerminalSuspend, ThroughAWrapperTheShellsStoppedLineLandsBelowThePicture) {
     const pid_t wrapper = pane.program();
     pid_t program = -1;
     ASSERT_TRUE(eventually([&] { return (program = first_child(wrapper)) > 0; })) << "the wrapper started nothing";
-    ASSERT_TRUE(eventually([&] { return pane.rows().size() >= 20; })) << "no title:\n" << pane.shown();
+    ASSERT_TRUE(eventually([&] { return pane.flat().find("PRESS ANY KEY TO START") != std::string::npos; }))
+        << "no title:\n" << pane.shown();
     const std::string title = pane.shown();
     pane.send_keys("x");  // the title's key: the animation starts
     ASSERT_TRUE(eventually([&] { return pane.shown() != title; })) << "the animation did not start";

@@ -1,5 +1,6 @@
-// QUILLWORK_STATS from a program in a window that Ctrl+C, SIGTERM or SIGHUP ends: the frame
-// statistics are written as at a normal end, and the program still ends by the signal.
+// QUILLWORK_STATS and QUILLWORK_SCREEN from a program in a window that Ctrl+C, SIGTERM or
+// SIGHUP ends: the frame statistics and the final dump (the screen as it stood, as the scripted
+// machine draws it) are written as at a normal end, and the program still ends by the signal.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -16,9 +17,9 @@ const std::string probe = QUILLWORK_BACKENDS_PROBE;
 
 class WindowSignals : public WindowTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(WindowSignals, EndTheProgramByTheSignalWithTheStatisticsWritten) {
+TEST_P(WindowSignals, EndTheProgramByTheSignalWithStatisticsAndDumpWritten) {
     const auto stats = directory / "stats.txt";
-    auto program = start(probe, "probe", {{"QUILLWORK_STATS", stats.string()}});
+    auto program = start(probe, "probe", {{"QUILLWORK_STATS", stats.string()}, {"QUILLWORK_SCREEN", "final.txt"}});
     ASSERT_TRUE(window) << program->error_output();
     // The screenshot's notice in the window is a frame the program presented.
     screenshot(*program, "probe");
@@ -37,6 +38,9 @@ TEST_P(WindowSignals, EndTheProgramByTheSignalWithTheStatisticsWritten) {
     EXPECT_GE(frames, 1u);
     EXPECT_GT(seconds, 0);
     EXPECT_NEAR(rate, frames / seconds, 0.01 + rate * 0.01);
+    const auto reference = run_headless(probe, "{wait 1}", {.files = {}, .environment = {}, .screen_name = "final.txt"});
+    ASSERT_EQ(reference.status, 2) << reference.error_output;
+    EXPECT_EQ(file_bytes(directory / "final.txt"), reference.file("final.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, WindowSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
