@@ -61,6 +61,7 @@
       if (picture) {
         item.className = 'picture';
         const thumbnail = picture;
+        thumbnail.className = 'thumbnail';
         thumbnail.setAttribute('role', 'img');
         thumbnail.setAttribute('aria-label', 'the picture ' + file.name);
         item.append(thumbnail);

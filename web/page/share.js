@@ -89,5 +89,10 @@
     return hand(made.link, program + ', a run · Quillwork');
   });
 
+  // The machine names the file its program last saved or showed: the picture to share.
+  page.document = null;
+  page.documentNamed = function (path) {
+    page.document = Module.storage.nameAt(Module.storage.absolute(path));
+  };
   page.share = { picture: picture, show: show };
 })();

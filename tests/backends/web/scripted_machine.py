@@ -80,6 +80,10 @@ class Run:
     def file(self, name):
         return self.files[name]
 
+    def screen_of(self, name):
+        """(width, height, rows of RGB bytes) of the run's {shot NAME.png}."""
+        return read_png(self.files[name])
+
 
 def run(program_dir, program, script, files=None):
     """Runs `program` with `script` in a fresh directory holding `files` ({name: bytes}); the
