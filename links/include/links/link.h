@@ -18,7 +18,7 @@ namespace links {
 inline constexpr std::size_t largest_link = 65536;
 // The largest picture file text a link carries, in bytes: a full picture of 4128 tiles with
 // long words fits.
-inline constexpr std::size_t largest_picture = 72000;
+inline constexpr std::size_t largest_picture = 80000;
 // The longest key script a run link carries, in bytes, and the most keys it may press.
 inline constexpr std::size_t longest_script = 65536;
 inline constexpr std::size_t most_keys = 20000;

@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "dump.h"
+#include "links/link.h"
 #include "machine.h"
+#include "quillwork/key_scripts.h"
 #include "quillwork/shown_name.h"
 
 namespace quillwork {
@@ -31,6 +33,23 @@ std::string read_script(const std::string& path) {
     std::fclose(file);
     if (failed) throw KeyScriptError("cannot read the key script " + shown_name(path) + ": " + std::strerror(cause));
     return text;
+}
+
+links::ScriptSummary summary_of_script(std::string_view script) {
+    KeyScriptSummary summary = summarize_key_script(script);
+    return {std::move(summary.fault), summary.keys, summary.writes};
+}
+
+// The key script that a run link carries, when QUILLWORK_KEYS is one (it begins with http://,
+// https:// or '#'): a link of another program's run, or one that cannot be read, is a script
+// that cannot be used.
+std::string script_of_run_link(const std::string& link, std::string_view program_name) {
+    links::RunReading run = links::read_run_link(link, summary_of_script);
+    if (!run) throw KeyScriptError("the run link of QUILLWORK_KEYS cannot be used: " + run.sentence);
+    if (run.program != program_name)
+        throw KeyScriptError("the run link of QUILLWORK_KEYS is a run of " + shown_name(run.program) + ", not of " +
+                             std::string(program_name));
+    return std::move(run.script);
 }
 
 }  // namespace
@@ -57,7 +76,12 @@ void HeadlessBackend::carry_out(const ScriptStep& step) {
 
 std::unique_ptr<Backend> make_headless_backend(const Screen& screen, const DisplaySettings& settings) {
     const std::string& path = settings.key_script;
-    return std::make_unique<HeadlessBackend>(KeyScript(path.empty() ? std::string() : read_script(path)), screen, settings);
+    std::string script;
+    if (links::is_link(path))
+        script = script_of_run_link(path, settings.program_name);
+    else if (!path.empty())
+        script = read_script(path);
+    return std::make_unique<HeadlessBackend>(KeyScript(std::move(script)), screen, settings);
 }
 
 }  // namespace quillwork

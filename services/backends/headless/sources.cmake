@@ -4,6 +4,7 @@
 set(sources
   headless_backend.cpp
   key_script.cpp
+  key_script_summary.cpp
   script_typist.cpp)
 # The page has no scripted machine: its back-end makes GIF recordings, with giflib.
 set(not_in_browser headless_backend.cpp)

@@ -15,4 +15,4 @@ add_custom_command(OUTPUT ${glyph_tool}
 set(backend_folders headless shared web null)
 set(backend_entries backends/backends_web.cpp backends/offscreen_machine.cpp)  # the gallery's pictures too
 set(machine_libraries)
-set(backend_libraries)
+set(backend_libraries quillwork::links)  # the scripted machine reads run links; the page makes them
