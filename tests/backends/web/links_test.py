@@ -7,7 +7,7 @@ machine's screens at every key, its final screen and its tones, holds still whil
 ends sooner at x4; links that cannot be read show their sentence, run nothing and save nothing;
 the files panel shows each picture as tilepng draws it, and a delete can be undone.
 
-Usage: links_test.py SITE_DIRECTORY NATIVE_PROGRAM_DIRECTORY
+Usage: links_test.py SITE_DIRECTORY NATIVE_PROGRAM_DIRECTORY WRITE_HOSTILE_LINKS
 Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed."""
 import os
 import subprocess
@@ -22,7 +22,7 @@ import web_test  # noqa: E402 (first: a skip without Selenium)
 import browser  # noqa: E402
 from scripted_machine import TOKEN, differences, read_png, run, tokens  # noqa: E402
 
-SITE, PROGRAMS = web_test.folders(2)
+SITE, PROGRAMS, HOSTILE_LINKS = web_test.folders(3)
 
 DRAWING = "{right}{space}{right}{right}{down}{tab}{down}{left}{left}+{up}{right}"
 NOUNS = "n{enter}1{enter}LIGHTHOUSE{enter}2{enter}HARBOUR{enter}3{enter}"
@@ -234,29 +234,25 @@ class LinksTest(web_test.SiteCase):
         chromium.driver.switch_to.window(slow)
 
     def test_links_that_cannot_be_read_show_their_sentence_and_do_nothing(self):
-        picture = self.draw_and_save(self.browser, "house")
-        good = self.shared_link(self.browser, "#share-picture")
-        fragment = good.split("#", 1)[1]
-        self.browser.driver.get(self.site.url + "index.html")
-        self.browser.clear_storage()
-        cases = [  # (what, page, fragment)
-            ("too long", "tileview.html", "p1." + "A" * 70000),
-            ("cut short", "tileview.html", fragment[:len(fragment) // 2]),
-            ("of an unknown version", "tileview.html", "p9." + fragment[3:]),
-            ("no link at all", "tileview.html", "hello"),
-        ] + HOSTILE_RUNS
-        for what, page, hostile in cases:
+        # The table: each kind of link the codec refuses, with the sentence its own reader gives.
+        table = subprocess.run([HOSTILE_LINKS], check=True, capture_output=True, text=True, timeout=60).stdout
+        cases = [line.split("\t") for line in table.splitlines()]
+        for case in cases:
+            if case[0] == "a program this site does not have":  # the codec reads it; the page refuses it
+                case[3] = "The link is for a program this site does not have: nosuch."
+        self.browser.open("tilepad.html")
+        for what, page, hostile, sentence in cases:
             with self.subTest(link=what):
-                expected = native_sentence(hostile)
-                self.browser.driver.get(self.site.url + page + "#" + hostile)
+                self.assertTrue(sentence)
+                self.browser.driver.get(self.site.url + page + ".html#" + hostile)
                 shown = self.browser.wait_until(lambda: self.browser.script(
                     "const p = document.getElementById('link-failure'); return p && p.textContent"), "the sentence")
-                self.assertEqual(shown, expected)
+                self.assertEqual(shown, sentence)
                 self.assertEqual(self.browser.script(
-                    "return [document.getElementById('stage').hidden, Module.page.frames, Module.page.keyScript,"
-                    " Module.FS.analyzePath('/link').exists]"), [True, 0, "", False])
+                    "return [location.pathname, document.getElementById('stage').hidden, Module.page.frames,"
+                    " Module.page.keyScript, Module.FS.analyzePath('/link').exists]"),
+                    ["/" + page + ".html", True, 0, "", False])
                 self.assertEqual((storage_files(self.browser), stored_names(self.browser)), ({}, []))
-        del picture
 
     def test_the_gallery_shows_each_picture_as_tilepng_draws_it_and_a_delete_can_be_undone(self):
         chromium = self.browser
