@@ -3,13 +3,15 @@
 // original run's; the page's keys reach no program meanwhile. Play and pause hold the machine
 // as Pause does; the speed scales the machine's clock (the page's clock for the module,
 // installed by web/runtime.js), so that at ×4 the same run plays in a quarter of the time;
-// restart plays it again from the start. With ?screens in the address the module keeps the
+// restart plays it again from the start; the run is recorded as a GIF as the scripted machine
+// records one (QUILLWORK_RECORD), to download once it has ended. With ?screens in the address the module keeps the
 // screen at each key in /replay-shots, as a {shot} before each key would.
 'use strict';
 
 (function () {
   const page = window.Module.page;
   const speeds = [1, 2, 4];
+  const recordingPath = '/link/replay.gif';  // outside the saved files' folder: never stored
 
   // The machine's clock: the real one, scaled by the speed, standing still while paused.
   const clock = { speed: 1, base: 0, realBase: 0, frozen: null };
@@ -32,7 +34,7 @@
   }
 
   function load(keyScript) {
-    page.replay = { keyScript: keyScript, screensAtKeys: new URLSearchParams(location.search).has('screens') };
+    page.replay = { keyScript: keyScript, recordingPath: recordingPath, screensAtKeys: new URLSearchParams(location.search).has('screens') };
     page.replayScript = keyScript;  // what "Share this run" shares again
     page.replaying = true;
     page.clock = now;
@@ -69,7 +71,15 @@
     const png = button('Download PNG', 'Download the screen as PNG');
     png.id = 'replay-png';
     png.addEventListener('click', function () { page.links.downloadScreen(document.body.dataset.program + '.png'); });
-    bar.append('A shared run: ', play, ' ', ...speedButtons, ' ', restart, ' ', progress, ' ', png);
+    // The GIF is whole once the run has been played to its end.
+    const gif = button('Download GIF', 'Download the replay as GIF');
+    gif.id = 'replay-gif';
+    gif.disabled = true;
+    gif.title = 'Once the run has been played to its end';
+    gif.addEventListener('click', function () {
+      page.download(document.body.dataset.program + '.gif', Module.FS.readFile(recordingPath), 'image/gif');
+    });
+    bar.append('A shared run: ', play, ' ', ...speedButtons, ' ', restart, ' ', progress, ' ', png, ' ', gif);
     document.getElementById('controls').after(bar);
 
     // Play and pause are the machine's Pause, and its clock stands still meanwhile.
@@ -113,6 +123,7 @@
       ended.call(page);
       play.disabled = true;
       play.textContent = 'Played';
+      gif.disabled = !Module.FS.analyzePath(recordingPath).exists;
       document.getElementById('state').textContent = 'The run has been played to its end.';
     };
   }

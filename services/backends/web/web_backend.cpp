@@ -17,6 +17,7 @@
 #include "shared/frame.h"
 #include "shared/frame_pacer.h"
 #include "shared/pointer_walk.h"
+#include "shared/recording.h"
 #include "web_keys.h"
 #include "web_page.h"
 #include "web_picture.h"
@@ -38,7 +39,7 @@ public:
         // be unreadable, even to the program that saved it: take the desktop's usual one.
         ::umask(022);
         typist_.use_pointer(walk_);
-        if (auto replay = page::replay()) start_replay(*replay);
+        if (auto replay = page::replay()) start_replay(*replay, settings);
     }
 
     void pump_input() override { gather_typed_keys(); }
@@ -89,6 +90,7 @@ public:
     }
 
     void mode_changed(const Screen&) override {}  // the next turn shows the new mode
+    Recording* recording() override { return recording_ ? &*recording_ : nullptr; }
     void name_document(const std::string& host_path) override { page::name_document(host_path); }
     bool paced() const override { return true; }
 
@@ -105,9 +107,10 @@ public:
 
 private:
     // A shared run, typed by the scripted machine's typist at the machine's pace; the page's own
-    // keys and pointer reach no program meanwhile. Where the page keeps the screen at each key,
-    // a dump is taken before each key step as a {shot} there would be.
-    void start_replay(const page::Replay& replay) {
+    // keys and pointer reach no program meanwhile. It is recorded as a GIF from its first
+    // screen, as QUILLWORK_RECORD records. Where the page keeps the screen at each key, a dump
+    // is taken before each key step as a {shot} there would be.
+    void start_replay(const page::Replay& replay, const DisplaySettings& settings) {
         std::vector<ScriptStep> steps;
         bool in_burst = false;  // the step before was a burst's, with more of it to come
         for (ScriptStep& step : parse_key_script(replay.key_script)) {
@@ -122,6 +125,8 @@ private:
             steps.push_back(std::move(step));
         }
         replay_.emplace(std::move(steps), [this](const ScriptStep& step) { write_dump(step.path, screen_); });
+        recording_.emplace(screen_, RecordingSettings{settings.program_name, replay.recording_path, settings.record_scale,
+                                                      true, settings.record_rate});
         tell_replay_progress();
     }
 
@@ -206,6 +211,7 @@ private:
     std::optional<ScriptTypist> replay_;  // a shared run, typed in place of the page's keys
     std::int64_t replay_steps_ = 0;       // its key steps
     std::int64_t replay_told_ = -1;       // of them pressed, as the page was last told
+    std::optional<Recording> recording_;  // of a replay, as the scripted machine's QUILLWORK_RECORD
     std::uint64_t arrivals_ = 0;  // keys typed so far, so a sleep can tell that one came
     std::size_t published_ = 0;   // of the key script, handed to the page
     RealClock::time_point last_turn_ = RealClock::now();

@@ -49,14 +49,16 @@ EM_JS(void, add_to_key_script_js, (const char* text), { Module.page.addToKeyScri
 
 EM_JS(void, program_ended_js, (), { Module.page.programEnded(); });
 
-// The replay's key script as UTF-8 in memory the caller frees, or 0; *screens set to 0 or 1.
+// The replay's key script and its recording's path, NUL after each, as UTF-8 in memory the
+// caller frees, or 0; *screens set to 0 or 1.
 EM_JS(char*, replay_js, (int* screens), {
     const replay = Module.page.replay;
     if (!replay) return 0;
     HEAP32[screens >> 2] = replay.screensAtKeys ? 1 : 0;
-    const size = lengthBytesUTF8(replay.keyScript) + 1;
-    const text = _malloc(size);
-    stringToUTF8(replay.keyScript, text, size);
+    const script = lengthBytesUTF8(replay.keyScript) + 1, path = lengthBytesUTF8(replay.recordingPath) + 1;
+    const text = _malloc(script + path);
+    stringToUTF8(replay.keyScript, text, script);
+    stringToUTF8(replay.recordingPath, text + script, path);
     return text;
 });
 
@@ -99,7 +101,8 @@ std::optional<Replay> replay() {
     int screens = 0;
     char* text = replay_js(&screens);
     if (text == nullptr) return std::nullopt;
-    Replay given{text, screens != 0};
+    const std::string script = text;
+    Replay given{script, text + script.size() + 1, screens != 0};
     std::free(text);
     return given;
 }

@@ -42,10 +42,12 @@ void add_to_key_script(const std::string& text);
 // The file the program last saved or showed (its path as the program named it), which the
 // page shares as a picture link.
 void name_document(const std::string& host_path);
-// A shared run the page plays back instead of taking typed keys: its key script, and whether
-// the page keeps the screen at each key (as a {shot} before it would), under /replay-shots.
+// A shared run the page plays back instead of taking typed keys: its key script, the path of
+// its GIF recording, and whether the page keeps the screen at each key (as a {shot} before it
+// would), under /replay-shots.
 struct Replay {
     std::string key_script;
+    std::string recording_path;
     bool screens_at_keys;
 };
 std::optional<Replay> replay();
