@@ -9,6 +9,8 @@ the files panel shows each picture as tilepng draws it, and a delete can be undo
 
 Usage: links_test.py SITE_DIRECTORY NATIVE_PROGRAM_DIRECTORY WRITE_HOSTILE_LINKS
 Exit status 77 (a skip) when Chromium, ChromeDriver or Selenium is not installed."""
+import base64
+import io
 import os
 import subprocess
 import sys
@@ -55,7 +57,6 @@ def canvas_rgba_rows(chromium, selector):
         "const c = document.querySelector(arguments[0]); const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
         "let s = ''; for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
         "return [c.width, c.height, btoa(s)];", selector)
-    import base64
     rgba = base64.b64decode(data)
     rgb = bytearray(width * height * 3)
     for channel in range(3):
@@ -72,6 +73,16 @@ def tilepng_image(picture):
         subprocess.run([os.path.join(PROGRAMS, "tilepng"), source, "-o", image], check=True, timeout=60)
         with open(image, "rb") as png:
             return read_png(png.read())
+
+
+def last_frame_of_gif(data):
+    """(width, height, rows of RGB bytes) of a GIF's last frame as a viewer shows it, by Pillow."""
+    from PIL import Image, ImageSequence
+    with Image.open(io.BytesIO(data)) as image:
+        frames = [frame.convert("RGB") for frame in ImageSequence.Iterator(image)]
+    last = frames[-1]
+    rgb = last.tobytes()
+    return last.width, last.height, [rgb[y * last.width * 3:(y + 1) * last.width * 3] for y in range(last.height)]
 
 
 def with_shot_before_each_key(script):
@@ -190,6 +201,9 @@ class LinksTest(web_test.SiteCase):
         for shot in range(keys):
             shown = read_png(bytes(other.script("return Array.from(Module.FS.readFile(arguments[0]))", "/replay-shots/%d.png" % shot)))
             self.assertEqual(differences(shown, native.screen_of("%d.png" % shot)), "", "the screen before key %d" % shot)
+        # Its GIF, recorded as the scripted machine records, ends on that screen.
+        click(other, "#replay-gif")
+        self.assertEqual(differences(last_frame_of_gif(other.downloaded("wordtint.gif")), native.screen), "")
         # The replay saved nothing and left the visitor's files alone.
         self.assertEqual((storage_files(other), stored_names(other)), ({}, []))
 
