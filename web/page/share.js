@@ -41,6 +41,7 @@
     field.value = link || '';
     field.hidden = !link;
     shown.hidden = false;
+    shown.scrollIntoView({ block: 'nearest' });
   }
 
   // Hands `link` on: the share sheet where there is one, else the clipboard, and the link shown.

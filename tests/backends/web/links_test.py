@@ -207,6 +207,17 @@ class LinksTest(web_test.SiteCase):
         # The replay saved nothing and left the visitor's files alone.
         self.assertEqual((storage_files(other), stored_names(other)), ({}, []))
 
+    def test_what_a_replayed_run_saves_stays_in_the_throwaway_folder(self):
+        picture = self.draw_and_save(self.browser, "house")
+        link = self.shared_link(self.browser, "#share-run")
+        other = self.another_browser()
+        other.driver.get(link)
+        other.wait_until(lambda: other.script("return !!(window.Module && Module.calledRun)"), "the replay to start")
+        other.wait_until(other.ended, "the replay's end", timeout=120)
+        self.assertEqual(bytes(other.script("return Array.from(Module.FS.readFile('/link/house'))")), picture)
+        self.assertEqual((storage_files(other), stored_names(other)), ({}, []))
+        self.assertEqual(stored_names(self.browser), ["house"])
+
     def test_a_paused_replay_holds_its_screen_and_x4_ends_first(self):
         chromium = self.browser
         chromium.open("wordtint.html")
@@ -216,13 +227,17 @@ class LinksTest(web_test.SiteCase):
 
         # Pause: the machine stands in its turn, and the screen and the tones with it.
         chromium.driver.get(link)
-        chromium.wait_until(lambda: chromium.script("return Module.page.replayPressed > 7"), "the show under way")
+        # Every key is in once the nouns are: then the show plays its tones until the question.
+        chromium.wait_until(lambda: chromium.script(
+            "return Module.page.replayTotal > 0 && Module.page.replayPressed === Module.page.replayTotal"
+            " && Module.page.tones.length > 2"), "the show under way")
         click(chromium, "#play")
         chromium.wait_until(lambda: chromium.script("return Module.page.paused"), "the pause")
+        # The machine stops in the turn it is in: sixty of the browser's frames after that, nothing has moved.
+        sixty_frames = "const done = arguments[0]; let n = 0; const f = () => (++n >= 60 ? done() : requestAnimationFrame(f)); f();"
+        chromium.driver.execute_async_script(sixty_frames)
         held = (chromium.canvas(), chromium.script("return [Module.page.tones.length, Module.page.turns, Module.page.replayPressed]"))
-        # Sixty of the browser's frames later, nothing has moved.
-        chromium.driver.execute_async_script(
-            "const done = arguments[0]; let n = 0; const f = () => (++n >= 60 ? done() : requestAnimationFrame(f)); f();")
+        chromium.driver.execute_async_script(sixty_frames)
         self.assertEqual(held, (chromium.canvas(), chromium.script(
             "return [Module.page.tones.length, Module.page.turns, Module.page.replayPressed]")))
         click(chromium, "#play")
@@ -239,10 +254,11 @@ class LinksTest(web_test.SiteCase):
         click(chromium, ".speed[data-speed='4']")
         self.assertEqual(chromium.script("return Module.page.replaySpeed"), 4)
         chromium.wait_until(chromium.ended, "the x4 replay's end", timeout=120)
+        whole = chromium.script("return Module.page.tones.length")
         chromium.driver.switch_to.window(slow)
-        pressed, total, ended = chromium.script("return [Module.page.replayPressed, Module.page.replayTotal, Module.page.ended]")
+        played, ended = chromium.script("return [Module.page.tones.length, Module.page.ended]")
         self.assertFalse(ended)
-        self.assertLess(pressed, total)
+        self.assertLess(played, whole)
         chromium.driver.switch_to.window(fast)
         chromium.driver.close()
         chromium.driver.switch_to.window(slow)
