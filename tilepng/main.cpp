@@ -10,6 +10,7 @@
 
 #include "command_line.h"
 #include "image_file.h"
+#include "links/link.h"
 #include "picture_drawing.h"
 #include "quillwork/offscreen.h"
 #include "quillwork/program.h"
@@ -36,8 +37,16 @@ int export_picture(const tilepng::Request& request) {
 
     quillwork::OffscreenMachine machine("tilepng");
     // The picture is opened by its host path as given, whatever its characters, as the
-    // programs open a file named on their command line.
-    const std::string file_name = machine.name_host_file(request.picture_path);
+    // programs open a file named on their command line; a picture link's picture is read
+    // from the link, and kept in no file.
+    std::string file_name;
+    if (links::is_link(request.picture_path)) {
+        links::PictureReading reading = links::read_picture_link(request.picture_path);
+        if (!reading) return report(request.picture_path, reading.sentence);
+        file_name = machine.name_given_text("picture link", std::move(reading.picture));
+    } else {
+        file_name = machine.name_host_file(request.picture_path);
+    }
     if (const auto error = machine.draw([&] { tilepng::draw_picture(file_name, request.with_model); })) {
         const std::string_view cause = tilepng::cause_of(*error);
         return report(request.picture_path, error->message() + (cause.empty() ? "" : " (" + std::string(cause) + ")"));

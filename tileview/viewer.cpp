@@ -5,8 +5,10 @@
 // shows FILE without asking: the services answer the name's line input with it; a file
 // dropped on the window while a picture is shown is shown in its place the same way.
 #include <array>
+#include <optional>
 #include <string>
 
+#include "links/link.h"
 #include "program_keys.h"
 #include "quillwork/files.h"
 #include "quillwork/keyboard.h"
@@ -59,6 +61,14 @@ void run_viewer() {
     quillwork::end_program();
 }
 
+// A picture link named in place of a file: its picture, read from the link and kept in no file.
+std::optional<quillwork::ProgramInfo::GivenText> picture_of_link(const std::string& argument) {
+    if (!links::is_link(argument)) return std::nullopt;
+    links::PictureReading reading = links::read_picture_link(argument);
+    if (!reading) return quillwork::ProgramInfo::GivenText{{}, {}, std::move(reading.sentence)};
+    return quillwork::ProgramInfo::GivenText{"picture link", std::move(reading.picture), {}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +77,8 @@ int main(int argc, char** argv) {
                                    .main_routine = run_viewer,
                                    .summary = "Shows a picture file saved by tilepad: its frame, its three words and\n"
                                               "every tile. Without PICTURE it asks for the file's name; with it, it\n"
-                                              "shows that file.\n",
+                                              "shows that file. PICTURE may be a picture link (https://…/tileview.html#p1.…).\n",
                                    .keys = program_keys,
-                                   .argument = "PICTURE"});
+                                   .argument = "PICTURE",
+                                   .given_text = picture_of_link});
 }

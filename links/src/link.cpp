@@ -3,14 +3,16 @@
 // (0: its tiles, 1: its text), then the tiles (the three words, the bits a pattern number
 // takes, every cell under the model of the cell above it) or the text's size and compressed
 // text; a run's holds the program's name, the script's size and compressed script. Both end
-// with a 16-bit check of what they hold, and a reader takes every byte of the stream and no
-// more, so a link changed or cut anywhere is refused rather than read as something else.
+// with a 16-bit check of what they hold. The stream's size goes before it, so a link cut short
+// is told from one changed, and a reader takes every byte of the stream and no more: a link
+// changed or cut anywhere is refused rather than read as something else.
 #include "links/link.h"
 
 #include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "content_check.h"
 #include "picture_packing.h"
 #include "range_coder.h"
 #include "text_compressor.h"
@@ -23,15 +25,7 @@ namespace {
 constexpr char picture_kind = 'p';
 constexpr char run_kind = 'r';
 constexpr int version = 1;
-constexpr int check_bits = 16;
 constexpr int pattern_width_bits = 4;
-
-std::uint32_t check_of(std::string_view first, std::string_view second = {}) {
-    std::uint32_t hash = 2166136261u;
-    for (const std::string_view part : {first, second})
-        for (const char c : part) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return (hash ^ (hash >> 16)) & 0xFFFFu;
-}
 
 // The words' bytes and sizes, and each cell's pattern number under the model of the cell before
 // it in the file's order (the one above, or the last of the column before).
@@ -103,6 +97,15 @@ struct Stream {
     std::string bytes;
 };
 
+// The stream's size, seven bits a byte, lowest first, the last byte's top bit clear: what tells a
+// link cut short from one changed.
+std::string size_mark(std::size_t size) {
+    std::string mark;
+    for (; size >= 0x80; size >>= 7) mark.push_back(static_cast<char>(0x80 | (size & 0x7F)));
+    mark.push_back(static_cast<char>(size));
+    return mark;
+}
+
 Stream stream_of(std::string_view link, char kind) {
     if (link.size() > largest_link) return {LinkFault::too_long, {}};
     if (const std::size_t hash = link.find('#'); hash != std::string_view::npos) link.remove_prefix(hash + 1);
@@ -114,17 +117,29 @@ Stream stream_of(std::string_view link, char kind) {
     if (link.substr(1, dot - 1) != std::to_string(version)) return {LinkFault::unknown_version, {}};
     if (link[0] != kind) return {kind == picture_kind ? LinkFault::not_a_picture : LinkFault::not_a_run, {}};
     const std::string_view data = link.substr(dot + 1);
-    if (data.size() % 4 == 1) return {LinkFault::cut_short, {}};
+    if (data.size() % 4 == 1) return {LinkFault::cut_short, {}};  // no bytes give that length: a cut one
     auto bytes = bytes_of_url_base64(data);
     if (!bytes) return {LinkFault::damaged, {}};
+    std::size_t size = 0;
+    std::size_t at = 0;
+    for (int shift = 0;; shift += 7, ++at) {
+        if (at == bytes->size()) return {LinkFault::cut_short, {}};
+        if (shift > 21) return {LinkFault::damaged, {}};
+        const auto byte = static_cast<unsigned char>((*bytes)[at]);
+        size |= std::size_t{byte & 0x7Fu} << shift;
+        if ((byte & 0x80u) == 0) break;
+    }
+    bytes->erase(0, at + 1);
+    if (bytes->size() < size) return {LinkFault::cut_short, {}};
+    if (bytes->size() > size) return {LinkFault::damaged, {}};
     return {LinkFault::none, std::move(*bytes)};
 }
 
-// The fault of a stream read to its end: cut short, longer than it holds, or a failed check.
+// The fault of a stream read to its end: longer or shorter than it holds, or a failed check.
+// Its size was right, so a stream that reads wrong was changed, not cut.
 LinkFault ending_fault(RangeDecoder& coder, std::uint32_t check) {
     const std::uint32_t stored = coder.decode_direct(check_bits);
-    if (coder.overrun() > 0) return LinkFault::cut_short;
-    if (!coder.took_exactly_all() || stored != check) return LinkFault::damaged;
+    if (!coder.took_all() || stored != check) return LinkFault::damaged;
     return LinkFault::none;
 }
 
@@ -136,7 +151,7 @@ std::string with_site(std::string_view site, std::string_view page, const std::s
 }
 
 std::string fragment_of(char kind, const std::string& stream) {
-    return std::string(1, kind) + std::to_string(version) + "." + url_base64(stream);
+    return std::string(1, kind) + std::to_string(version) + "." + url_base64(size_mark(stream.size()) + stream);
 }
 
 // The fault of a script as a run link carries it, checked by the key-script reader.
@@ -180,7 +195,11 @@ std::string_view sentence_of(LinkFault fault) {
 }
 
 bool is_link(std::string_view text) {
-    return text.starts_with("http://") || text.starts_with("https://") || text.starts_with('#');
+    if (text.starts_with("http://") || text.starts_with("https://")) return true;
+    if (text.size() < 4 || text[0] != '#' || text[1] < 'a' || text[1] > 'z') return false;
+    std::size_t at = 2;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at > 2 && at < text.size() && text[at] == '.';
 }
 
 PictureReading read_picture_link(std::string_view link) {
@@ -190,14 +209,13 @@ PictureReading read_picture_link(std::string_view link) {
     PictureReading reading;
     if (coder.decode_direct(1) == 0) {
         const auto tiles = decode_tiles(coder);
-        if (!tiles) return failed<PictureReading>(coder.overrun() > 0 ? LinkFault::cut_short : LinkFault::damaged);
+        if (!tiles) return failed<PictureReading>(LinkFault::damaged);
         reading.picture = picture_text(*tiles);
     } else {
         const std::uint32_t size = NumberCoder().decode(coder);
-        if (coder.overrun() > 0) return failed<PictureReading>(LinkFault::cut_short);
         if (size > largest_picture) return failed<PictureReading>(LinkFault::picture_too_large);
         auto text = expand_text(coder, size);
-        if (!text) return failed<PictureReading>(coder.overrun() > 0 ? LinkFault::cut_short : LinkFault::damaged);
+        if (!text) return failed<PictureReading>(LinkFault::damaged);
         reading.picture = std::move(*text);
     }
     if (const LinkFault fault = ending_fault(coder, check_of(reading.picture)); fault != LinkFault::none)
@@ -213,13 +231,12 @@ RunReading read_run_link(std::string_view link, ScriptReader reader) {
     NumberCoder sizes;
     BitTree name_bytes(8);
     const std::uint32_t name_size = sizes.decode(coder);
-    if (name_size > longest_program_name) return failed<RunReading>(coder.overrun() > 0 ? LinkFault::cut_short : LinkFault::bad_program);
+    if (name_size > longest_program_name) return failed<RunReading>(LinkFault::bad_program);
     for (std::uint32_t i = 0; i < name_size; ++i) reading.program.push_back(static_cast<char>(name_bytes.decode(coder)));
     const std::uint32_t size = sizes.decode(coder);
-    if (coder.overrun() > 0) return failed<RunReading>(LinkFault::cut_short);
     if (size > longest_script) return failed<RunReading>(LinkFault::script_too_long);
     auto script = expand_text(coder, size);
-    if (!script) return failed<RunReading>(coder.overrun() > 0 ? LinkFault::cut_short : LinkFault::damaged);
+    if (!script) return failed<RunReading>(LinkFault::damaged);
     reading.script = std::move(*script);
     if (const LinkFault fault = ending_fault(coder, check_of(reading.program, reading.script)); fault != LinkFault::none)
         return failed<RunReading>(fault);

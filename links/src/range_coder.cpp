@@ -58,7 +58,9 @@ void RangeEncoder::shift_low() {
 
 std::string RangeEncoder::finish() {
     for (int i = 0; i < 5; ++i) shift_low();
-    // The first byte is always the empty cache's zero: no link needs to carry it.
+    // The first byte is always the empty cache's zero, and the decoder reads zeros past the end:
+    // no link needs to carry either.
+    while (out_.size() > 1 && out_.back() == '\0') out_.pop_back();
     return out_.substr(1);
 }
 
@@ -67,9 +69,7 @@ RangeDecoder::RangeDecoder(std::string_view in) : in_(in) {
 }
 
 std::uint8_t RangeDecoder::next_byte() {
-    if (next_ < in_.size()) return static_cast<std::uint8_t>(in_[next_++]);
-    ++overrun_;
-    return 0;
+    return next_ < in_.size() ? static_cast<std::uint8_t>(in_[next_++]) : 0;
 }
 
 void RangeDecoder::normalize() {

@@ -1,6 +1,6 @@
 // The links' entropy coder: a binary range coder with adaptive bit probabilities, as small as a
-// coder goes, so that the page's module stays small. The decoder never reads past its input: it
-// counts the bytes it wanted beyond the end, which a link cut short shows.
+// coder goes, so that the page's module stays small. The encoder leaves out the stream's final
+// zero bytes, which the decoder reads past its input's end.
 #pragma once
 
 #include <cstddef>
@@ -40,17 +40,15 @@ public:
     explicit RangeDecoder(std::string_view in);
     int decode(BitModel& model);
     std::uint32_t decode_direct(int count);
-    // Bytes wanted past the input's end: more than none means the data was cut short.
-    std::size_t overrun() const { return overrun_; }
-    // Whether every byte of the input was taken, and none wanted beyond it.
-    bool took_exactly_all() const { return overrun_ == 0 && next_ == in_.size(); }
+    // Whether every byte of the input was taken (the stream's end, which may be wanted
+    // beyond the input, as its final zeros are left out).
+    bool took_all() const { return next_ == in_.size(); }
 
 private:
     std::uint8_t next_byte();
     void normalize();
     std::string_view in_;
     std::size_t next_ = 0;
-    std::size_t overrun_ = 0;
     std::uint32_t range_ = 0xFFFFFFFFu;
     std::uint32_t code_ = 0;
 };

@@ -102,8 +102,6 @@ std::optional<std::string> expand_text(RangeDecoder& coder, std::size_t size) {
     int after_match = 0;
     unsigned char before = 0;
     while (text.size() < size) {
-        // Data cut short reads as endless zeros: stop there rather than spin to the bound.
-        if (coder.overrun() > 0) return std::nullopt;
         if (coder.decode(models.is_match[after_match]) == 0) {
             text.push_back(static_cast<char>(models.literals[before].decode(coder)));
             after_match = 0;

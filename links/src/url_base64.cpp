@@ -48,8 +48,8 @@ std::optional<std::string> bytes_of_url_base64(std::string_view text) {
             bytes.push_back(static_cast<char>((group >> bits) & 0xFFu));
         }
     }
-    // The bits left over are the last group's padding: zero in every link that was made.
-    if ((group & ((1u << bits) - 1)) != 0) return std::nullopt;
+    // The bits left over are the last group's padding, zero as made; a cut link may leave others,
+    // which are dropped too, so that the cut is told by the stream's own size.
     return bytes;
 }
 

@@ -10,7 +10,7 @@ namespace links {
 
 std::string url_base64(std::string_view bytes);
 // The bytes of `text`; nullopt for a character outside the alphabet or a length that no bytes
-// give (one character past a group of four).
+// give (one character past a group of four). The bits of a last, partial group are dropped.
 std::optional<std::string> bytes_of_url_base64(std::string_view text);
 
 }  // namespace links

@@ -24,6 +24,11 @@ OffscreenMachine::~OffscreenMachine() = default;
 
 std::string OffscreenMachine::name_host_file(const std::string& host_path) { return machine_->name_host_file(host_path); }
 
+std::string OffscreenMachine::name_given_text(const std::string& name, std::string text) {
+    machine_->given_texts[name] = std::move(text);
+    return name;
+}
+
 std::optional<ServiceError> OffscreenMachine::draw(const std::function<void()>& drawing) {
     const MachineScope scope(*machine_);
     return catch_service_error([&] {

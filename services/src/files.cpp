@@ -119,7 +119,9 @@ void open_text_file(std::string_view name, FileMode mode, float channel) {
     if (name.empty() || name.find('\0') != std::string_view::npos) fail(52);
     auto& slot = m.channels[static_cast<std::size_t>(channel_number(channel))];
     if (slot) fail(55);
-    slot = TextFile::open(m.host_path_of(name), mode, m.settings().file_fault);
+    const auto given = mode == FileMode::input ? m.given_texts.find(std::string(name)) : m.given_texts.end();
+    slot = given != m.given_texts.end() ? TextFile::open_given(given->second)
+                                        : TextFile::open(m.host_path_of(name), mode, m.settings().file_fault);
     if (mode == FileMode::input) slot->count_while_open(m.files_open_for_reading);
 }
 

@@ -87,6 +87,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     keys.clear();
     given_file_name.reset();
     host_paths.clear();
+    given_texts.clear();
     rescue.reset();
     random_state = initial_random_state;
     startup_mode = 0;

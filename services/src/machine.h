@@ -72,6 +72,9 @@ public:
     std::string name_host_file(const std::string& host_path);
     // The host path a file name given to the file services opens.
     std::string host_path_of(std::string_view name) const;
+    // Texts given from outside without a file (a picture link named on the command line): the
+    // name the file services read each by, and the text, which no file holds.
+    std::map<std::string, std::string> given_texts;
     FillScratch fill_scratch;  // fill_area's storage, kept from one fill to the next
 
     Backend& backend() { return *backend_; }

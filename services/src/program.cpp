@@ -133,12 +133,18 @@ std::optional<ServiceError> catch_service_error(const std::function<void()>& act
 namespace {
 
 int run_machine(std::string_view program_name, void (*main_routine)(), std::string_view quit_key,
-                std::optional<std::string> host_file) {
+                std::optional<std::string> host_file, std::optional<ProgramInfo::GivenText> given = std::nullopt) {
     std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
     try {
+        if (given && !given->refusal.empty()) throw StartFailure(given->refusal, 1);
         RunSettings settings = read_settings(program_name, quit_key);
         Machine m(backend_for(settings.display), std::move(settings.machine));
-        if (host_file) m.given_file_name = m.name_host_file(*host_file);
+        if (given) {
+            m.given_texts[given->name] = std::move(given->text);
+            m.given_file_name = given->name;
+        } else if (host_file) {
+            m.given_file_name = m.name_host_file(*host_file);
+        }
         MachineScope scope(m);
         return run_on(m, main_routine);
     } catch (const StartFailure& error) {
@@ -154,7 +160,9 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
 int run_program(int argc, char** argv, const ProgramInfo& program) {
     const CommandLine command_line = read_command_line(program, {argv + std::min(argc, 1), argv + argc}, std::cout, std::cerr);
     if (command_line.exit_status) return *command_line.exit_status;
-    return run_machine(program.name, program.main_routine, program.quit_key, command_line.host_file);
+    std::optional<ProgramInfo::GivenText> given;
+    if (command_line.host_file && program.given_text) given = program.given_text(*command_line.host_file);
+    return run_machine(program.name, program.main_routine, program.quit_key, command_line.host_file, std::move(given));
 }
 
 int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key) {

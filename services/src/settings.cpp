@@ -130,7 +130,9 @@ std::span<const Setting> machine_settings() {
          "on a terminal, the text screen there and the graphics screens in a window where a display can be reached, "
          "else on the terminal too; not on a terminal, the window",
          every_backend, store_display},
-        {"QUILLWORK_KEYS", "the key script of the scripted machine", "the key script of the scripted machine",
+        {"QUILLWORK_KEYS", "the key script of the scripted machine: a file, or a run link",
+         "the key script of the scripted machine: the path of its file, or a run link that carries one "
+         "(`https://…/PROGRAM.html#r1.…`, docs/links.md)",
          "an empty script: the program ends with status 2 when it first wants a key", backends_named({"headless"}),
          store_keys},
         {"QUILLWORK_SCREEN", "a file for the final screen (an image for a name.png)",

@@ -4,6 +4,7 @@
 #include "text_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,32 @@ TextFile::TextFile(FileMode mode, int fd, std::string path, std::unique_ptr<File
 TextFile::~TextFile() {
     discard();
     if (counter_ != nullptr) --*counter_;
+}
+
+std::unique_ptr<TextFile> TextFile::open_given(std::string_view text) {
+#if defined(__linux__)
+    const int fd = ::memfd_create("given text", MFD_CLOEXEC);
+    if (fd < 0) fail(file_error_for(errno, "", FileMode::input));
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            const int cause = put < 0 ? errno : EIO;
+            ::close(fd);
+            fail(file_error_for(cause, "", FileMode::input));
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        const int cause = errno;
+        ::close(fd);
+        fail(file_error_for(cause, "", FileMode::input));
+    }
+    return std::unique_ptr<TextFile>(new TextFile(FileMode::input, fd, "", nullptr, {}));
+#else
+    (void)text;
+    fail(57);  // the page opens its links itself
+#endif
 }
 
 std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode, FileFault fault) {

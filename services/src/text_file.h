@@ -28,6 +28,9 @@ public:
     // Opens `path` (a file-system path, UTF-8). A failure is a service error (fail()): input
     // that is not a regular file (a directory, a device, a FIFO) is error 75 at once.
     static std::unique_ptr<TextFile> open(const std::string& path, FileMode mode, FileFault fault = {});
+    // Opens `text` for input as a file holding it would be opened, with no file on any disk (an
+    // anonymous file in memory). A failure to make it is a service error.
+    static std::unique_ptr<TextFile> open_given(std::string_view text);
     ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;

@@ -76,8 +76,9 @@ struct LinkMaking : Outcome {
     std::string link;  // the site's address, the page, '#', the fragment; or the fragment alone
 };
 
-// Whether `text` is meant as a link rather than a file's path: it begins with "http://",
-// "https://" or '#'. A path that begins so is named with "./" in front.
+// Whether `text` is meant as a link rather than a file's path: it begins with "http://" or
+// "https://", or is a fragment of this site's shape ("#p1.…", "#r1.…": '#', a letter, digits,
+// a dot). A file whose path begins so is named with "./" in front.
 bool is_link(std::string_view text);
 
 // Reads a picture link: a whole link, or its fragment (with or without the '#').

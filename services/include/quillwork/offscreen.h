@@ -44,6 +44,9 @@ public:
     // name the file services open it by on this machine, and returns that name: the way a
     // program's command-line argument is named.
     std::string name_host_file(const std::string& host_path);
+    // Binds `text` to `name`, which the file services then read as if a file held it, though
+    // none does (a picture link's picture), and returns the name.
+    std::string name_given_text(const std::string& name, std::string text);
 
     // Runs `drawing` with this machine as the one the services act on. The drawing ends when
     // it returns; at a service error, which is returned (a file the drawing opened is closed

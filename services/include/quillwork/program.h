@@ -22,6 +22,16 @@ struct ProgramInfo {
     // The one argument the program takes, as --help names it ("PICTURE"), if it takes one: it
     // answers the program's first text line input as if typed there. Empty: no argument.
     std::string_view argument = {};
+    // What the argument stands for when it is not a host path (tileview's picture link), if
+    // the program reads such arguments: nullopt for a host path, else the text it gives, which
+    // the file services then read by `name` as if a file held it (no file is made), or the plain
+    // sentence that refuses it, which ends the program at once with status 1.
+    struct GivenText {
+        std::string name;
+        std::string text;
+        std::string refusal;
+    };
+    std::optional<GivenText> (*given_text)(const std::string& argument) = nullptr;
     int manual_section = 6;
 };
 
