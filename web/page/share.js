@@ -44,8 +44,9 @@
     shown.scrollIntoView({ block: 'nearest' });
   }
 
-  // Hands `link` on: the share sheet where there is one, else the clipboard, and the link shown.
+  // Hands `link` on: shown at once, then the share sheet where there is one, else the clipboard.
   async function hand(link, title) {
+    show('The link:', link);
     if (navigator.share) {
       try {
         await navigator.share({ title: title, url: link });

@@ -32,6 +32,24 @@ using namespace std::chrono_literals;
 constexpr RealClock::duration frame_period = std::chrono::duration_cast<RealClock::duration>(1s) / 60;
 constexpr RealClock::duration longest_turn = 1s;  // a wait for typing looks up again this often
 
+// A replay's recording, which ends on the program's last picture: at the end, the clock is
+// taken to the next frame mark first, so that a change since the last mark is the last frame
+// rather than lost (the real clock may not have reached a mark since).
+class ReplayRecording : public PictureRecorder {
+public:
+    ReplayRecording(const Screen& screen, RecordingSettings settings) : recording_(screen, std::move(settings)) {}
+    Duration clock(Duration now) override { return next_mark_ = recording_.clock(now); }
+    void finish(Duration now) override {
+        if (next_mark_ != Duration::max() && next_mark_ > now) now = next_mark_;
+        recording_.clock(now);
+        recording_.finish(now);
+    }
+
+private:
+    Recording recording_;
+    Duration next_mark_ = Duration::max();
+};
+
 class WebBackend : public Backend {
 public:
     WebBackend(const Screen& screen, const DisplaySettings& settings) : screen_(screen), frames_(settings.stats_path) {
@@ -90,7 +108,7 @@ public:
     }
 
     void mode_changed(const Screen&) override {}  // the next turn shows the new mode
-    Recording* recording() override { return recording_ ? &*recording_ : nullptr; }
+    PictureRecorder* recording() override { return recording_ ? &*recording_ : nullptr; }
     void name_document(const std::string& host_path) override { page::name_document(host_path); }
     bool paced() const override { return true; }
 
@@ -211,7 +229,7 @@ private:
     std::optional<ScriptTypist> replay_;  // a shared run, typed in place of the page's keys
     std::int64_t replay_steps_ = 0;       // its key steps
     std::int64_t replay_told_ = -1;       // of them pressed, as the page was last told
-    std::optional<Recording> recording_;  // of a replay, as the scripted machine's QUILLWORK_RECORD
+    std::optional<ReplayRecording> recording_;  // of a replay, as the scripted machine's QUILLWORK_RECORD
     std::uint64_t arrivals_ = 0;  // keys typed so far, so a sleep can tell that one came
     std::size_t published_ = 0;   // of the key script, handed to the page
     RealClock::time_point last_turn_ = RealClock::now();

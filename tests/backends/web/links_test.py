@@ -153,7 +153,8 @@ class LinksTest(web_test.SiteCase):
         other = self.another_browser()
         other.driver.get(link)
         other.wait_until(lambda: other.script("return !!(window.Module && Module.calledRun)"), "the viewer to start")
-        native = run(PROGRAMS, "tileview", "", {"picture": picture})  # tileview picture: shown, then a key is wanted
+        # As `tileview picture`, whose argument answers the question for the name as typed.
+        native = run(PROGRAMS, "tileview", "picture{enter}", {"picture": picture})
         self.assertEqual(native.status, 2, native.stderr)
         self.assert_screen_is(other, native.screen, "the shared picture")
         # Shown from the throwaway folder: nothing is among the saved files, nothing in the storage.
@@ -201,9 +202,15 @@ class LinksTest(web_test.SiteCase):
         for shot in range(keys):
             shown = read_png(bytes(other.script("return Array.from(Module.FS.readFile(arguments[0]))", "/replay-shots/%d.png" % shot)))
             self.assertEqual(differences(shown, native.screen_of("%d.png" % shot)), "", "the screen before key %d" % shot)
-        # Its GIF, recorded as the scripted machine records, ends on that screen.
+        # Its GIF, recorded as the scripted machine records (a 320-pixel plane twice across in
+        # a recording begun at 640), ends on that screen.
         click(other, "#replay-gif")
-        self.assertEqual(differences(last_frame_of_gif(other.downloaded("wordtint.gif")), native.screen), "")
+        width, height, rows = last_frame_of_gif(other.downloaded("wordtint.gif"))
+        self.assertEqual((width, height), (640, 200))
+        if native.screen[0] == 320:
+            self.assertTrue(all(row[i:i + 3] == row[i + 3:i + 6] for row in rows for i in range(0, len(row), 6)))
+            width, rows = 320, [b"".join(row[i:i + 3] for i in range(0, len(row), 6)) for row in rows]
+        self.assertEqual(differences((width, height, rows), native.screen), "")
         # The replay saved nothing and left the visitor's files alone.
         self.assertEqual((storage_files(other), stored_names(other)), ({}, []))
 
@@ -228,9 +235,8 @@ class LinksTest(web_test.SiteCase):
         # Pause: the machine stands in its turn, and the screen and the tones with it.
         chromium.driver.get(link)
         # Every key is in once the nouns are: then the show plays its tones until the question.
-        chromium.wait_until(lambda: chromium.script(
-            "return Module.page.replayTotal > 0 && Module.page.replayPressed === Module.page.replayTotal"
-            " && Module.page.tones.length > 2"), "the show under way")
+        chromium.wait_until(lambda: chromium.script("return Module.page.tones.length > 2 && !Module.page.ended"),
+                            "the show under way")
         click(chromium, "#play")
         chromium.wait_until(lambda: chromium.script("return Module.page.paused"), "the pause")
         # The machine stops in the turn it is in: sixty of the browser's frames after that, nothing has moved.

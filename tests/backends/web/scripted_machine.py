@@ -85,9 +85,10 @@ class Run:
         return read_png(self.files[name])
 
 
-def run(program_dir, program, script, files=None):
-    """Runs `program` with `script` in a fresh directory holding `files` ({name: bytes}); the
-    directory is gone afterwards, its files kept in the Run."""
+def run(program_dir, program, script, files=None, settings=None):
+    """Runs `program` with `script` in a fresh directory holding `files` ({name: bytes}), with
+    more of the machine's `settings` ({"QUILLWORK_RECORD": "run.gif"}); the directory is gone
+    afterwards, its files kept in the Run."""
     with tempfile.TemporaryDirectory(prefix="quillwork-web-") as directory:
         for name, data in (files or {}).items():
             with open(os.path.join(directory, name), "wb") as out:
@@ -96,7 +97,7 @@ def run(program_dir, program, script, files=None):
             out.write(script)
         env = {k: v for k, v in os.environ.items() if not k.startswith("QUILLWORK_")}
         env.update(QUILLWORK_DISPLAY="headless", QUILLWORK_KEYS="keys.txt", QUILLWORK_SCREEN="final.png",
-                   QUILLWORK_TONES="tones.txt")
+                   QUILLWORK_TONES="tones.txt", **(settings or {}))
         done = subprocess.run([os.path.join(program_dir, program)], cwd=directory, env=env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=60)
         kept = {}
