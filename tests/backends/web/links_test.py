@@ -175,16 +175,20 @@ class LinksTest(web_test.SiteCase):
         self.assertEqual(storage_files(self.browser), files_before)
         self.assertEqual(stored_names(self.browser), ["house"])
 
-    def test_a_shared_run_replays_as_the_scripted_machine_runs_its_key_script(self):
+    def wordtint_run(self):
+        """A whole wordtint run on the page, its show and its end: its key script and its run link."""
         chromium = self.browser
         chromium.open("wordtint.html")
         self.type_and_wait(chromium, NOUNS)
         chromium.wait_until(lambda: chromium.script("return Module.page.readingLine"), "the question after the show")
         self.type_and_wait(chromium, "n{enter}")
         chromium.wait_until(chromium.ended, "the end of wordtint")
-        script = chromium.key_script()
         link = self.shared_link(chromium, "#share-run")
         self.assertTrue(link.startswith(self.site.url + "wordtint.html#"), link)
+        return chromium.key_script(), link
+
+    def test_a_shared_run_replays_as_the_scripted_machine_runs_its_key_script(self):
+        script, link = self.wordtint_run()
 
         shots_script, keys = with_shot_before_each_key(script)
         native = run(PROGRAMS, "wordtint", shots_script)
@@ -227,10 +231,7 @@ class LinksTest(web_test.SiteCase):
 
     def test_a_paused_replay_holds_its_screen_and_x4_ends_first(self):
         chromium = self.browser
-        chromium.open("wordtint.html")
-        self.type_and_wait(chromium, NOUNS)
-        chromium.wait_until(lambda: chromium.script("return Module.page.readingLine"), "the question after the show")
-        link = self.shared_link(chromium, "#share-run")
+        _, link = self.wordtint_run()
 
         # Pause: the machine stands in its turn, and the screen and the tones with it.
         chromium.driver.get(link)
