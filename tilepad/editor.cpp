@@ -111,6 +111,7 @@ void write_status_fields(const EditorState& editor) {
     write_at(4, 52, editor.color_on == 1 ? "WHITE" : "BLACK");
     write_at(12, 51, editor.drawing_on == 1 ? "ON " : "OFF");
     write_at(15, 51, tool_names[static_cast<std::size_t>(editor.current_tool)]);
+    quillwork::set_pointer_pen(editor.drawing_on);  // a tap on the grid draws only while it is on
 }
 
 float toggled(float flag) { return flag == 0 ? 1 : 0; }

@@ -1,5 +1,6 @@
 // What a program page says when its program cannot run as it should: one plain sentence each,
-// with what to do, in the page's messages. The page fetches the program's WebAssembly itself
+// with what to do, in the page's messages; one that stops the program stands in place of the
+// screen as well, where the visitor is looking. The page fetches the program's WebAssembly itself
 // (Module.instantiateWasm), so that a missing file, a refused fetch or a server's wrong type
 // is told in those words; once something has been told, the runtime's own reports of the same
 // failure are left out.
@@ -15,7 +16,16 @@
     if (stopped) return;
     stopped = true;
     page.tell(sentence);
-    state.textContent = 'Not started: see the message below.';
+    const failure = document.createElement('p');
+    failure.id = 'failure';
+    failure.setAttribute('role', 'alert');
+    failure.textContent = sentence;
+    const canvas = document.getElementById('screen');
+    failure.style.width = canvas.style.width;  // the screen's place, as the page laid it out
+    failure.style.height = canvas.style.height;
+    canvas.classList.add('failed');
+    canvas.after(failure);
+    state.textContent = page.frames > 0 ? 'Stopped.' : 'Not started.';
   }
 
   if (typeof WebAssembly !== 'object') {

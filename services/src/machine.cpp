@@ -81,6 +81,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     screen.input_cursor.reset();
     screen.pointer_grid.reset();
     screen.pointer_cursor = {0, 0};
+    screen.pointer_pen.reset();
     screen.version = 0;
     backend_ = make_backend(screen);
     recording_ = backend_->recording();

@@ -19,6 +19,7 @@ void set_pointer_grid(float left, float top, float cell_width, float cell_height
     if (screen.mode == 0 || !fits) fail(5);
     screen.pointer_grid = grid;
     screen.pointer_cursor = {0, 0};
+    screen.pointer_pen.reset();
 }
 
 void set_pointer_cursor(float x, float y) {
@@ -31,6 +32,12 @@ void set_pointer_cursor(float x, float y) {
                              from_top % grid.cell_height == 0 && cell.column < grid.columns && cell.row < grid.rows;
     if (!on_a_corner) fail(5);
     screen.pointer_cursor = cell;
+}
+
+void set_pointer_pen(float down) {
+    Screen& screen = machine().screen;
+    if (!screen.pointer_grid) fail(5);
+    screen.pointer_pen = down != 0;
 }
 
 }  // namespace quillwork

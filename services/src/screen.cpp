@@ -28,6 +28,7 @@ void switch_mode(Machine& m, int mode, int columns) {
     m.screen.mode = mode;
     m.screen.columns = columns;
     m.screen.pointer_grid.reset();  // the program's grid belongs to the screen it drew
+    m.screen.pointer_pen.reset();
     blank_screen(m.screen);
     m.backend().mode_changed(m.screen);
 }

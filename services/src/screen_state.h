@@ -51,6 +51,8 @@ struct Screen {
     // is on; none while the program has not asked for one (and after every mode switch).
     std::optional<PointerGrid> pointer_grid;
     GridCell pointer_cursor{0, 0};
+    // Whether the program's cursor steps draw (its pen down), while it has a grid and has said.
+    std::optional<bool> pointer_pen;
     // Counts every change of the picture or mode; back-ends skip frames when it is unchanged.
     std::uint64_t version = 0;
 

@@ -24,11 +24,26 @@ TEST_F(PointerTest, TheGridAndTheCursorCellAreKeptForTheBackEnds) {
     EXPECT_EQ(screen().pointer_cursor, (GridCell{85, 47}));
 }
 
+TEST_F(PointerTest, ThePensStateIsKeptWithTheGrid) {
+    set_screen_mode(2);
+    set_pointer_grid(4, 4, 4, 4, 86, 48);
+    EXPECT_FALSE(screen().pointer_pen);  // not said yet
+    set_pointer_pen(1);
+    EXPECT_EQ(screen().pointer_pen, true);
+    set_pointer_pen(0);
+    EXPECT_EQ(screen().pointer_pen, false);
+    set_pointer_pen(1);
+    set_pointer_grid(0, 0, 8, 8, 10, 10);  // a new grid: its pen not said yet
+    EXPECT_FALSE(screen().pointer_pen);
+}
+
 TEST_F(PointerTest, AModeSwitchTakesTheGridAway) {
     set_screen_mode(2);
     set_pointer_grid(4, 4, 4, 4, 86, 48);
+    set_pointer_pen(1);
     set_screen_mode(1);
     EXPECT_FALSE(screen().pointer_grid);
+    EXPECT_FALSE(screen().pointer_pen);
     set_pointer_grid(0, 0, 8, 8, 40, 25);
     set_text_width(80);  // back to mode 2
     EXPECT_FALSE(screen().pointer_grid);
@@ -47,6 +62,7 @@ TEST_F(PointerTest, AGridOrCursorThatCannotBeIsRefusedWithError5) {
         {"cells of no size", 2, [] { set_pointer_grid(0, 0, 0, 4, 10, 10); }},
         {"a negative corner", 2, [] { set_pointer_grid(-4, 0, 4, 4, 10, 10); }},
         {"a cursor without a grid", 2, [] { set_pointer_cursor(0, 0); }},
+        {"a pen without a grid", 2, [] { set_pointer_pen(1); }},
         {"a cursor between corners", 2, [] { set_pointer_grid(4, 4, 4, 4, 86, 48); set_pointer_cursor(6, 4); }},
         {"a cursor past the grid", 2, [] { set_pointer_grid(4, 4, 4, 4, 86, 48); set_pointer_cursor(348, 4); }},
         {"a cursor before the grid", 2, [] { set_pointer_grid(4, 4, 4, 4, 86, 48); set_pointer_cursor(0, 4); }},

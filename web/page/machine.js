@@ -13,7 +13,8 @@
   const messages = document.getElementById('messages');
   const runAgain = document.getElementById('run-again');
 
-  const running = 'Running. Click the screen if it does not take the keys.';
+  // A click on the screen that gives it the keys does only that (web/page/pointer.js).
+  const running = 'Running. A click on the screen gives it the keys; later clicks reach the program.';
   function say(text) {
     messages.hidden = false;
     messages.textContent += text + '\n';

@@ -21,7 +21,7 @@
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === monitor;
-    const room = full ? window.innerHeight : window.innerHeight - monitor.getBoundingClientRect().top - (document.body.classList.contains('touch') ? 8 : 96);
+    const room = full ? window.innerHeight : page.screenRoom();
     const width = Math.floor((full ? window.innerWidth : monitor.clientWidth) * ratio);
     const height = Math.floor(Math.max(full ? 0 : 240, room) * ratio);
     const areaWidth = Math.max(4, Math.min(width, Math.floor((height * 4) / 3)));

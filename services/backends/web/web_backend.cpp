@@ -120,6 +120,7 @@ public:
         ended_ = true;
         if (how == ProgramEnding::display_lost) return;
         frames_.write_stats();
+        if (pointer_pen_ != -1) page::pointer_pen(pointer_pen_ = -1);  // no drawing to draw on now
         page::program_ended();
     }
 
@@ -171,6 +172,8 @@ private:
             pointer_wanted_ = screen_.pointer_grid.has_value();
             page::want_pointer(pointer_wanted_);
         }
+        const int pen = screen_.pointer_pen ? (*screen_.pointer_pen ? 1 : 0) : -1;
+        if (pen != pointer_pen_) page::pointer_pen(pointer_pen_ = pen);
         while (const auto change = page::take_pointer_change()) {
             switch (change->kind) {
                 case page::PointerChange::press: walk_.press(change->x, change->y); break;
@@ -225,6 +228,7 @@ private:
     std::vector<std::uint8_t> canvas_ = std::vector<std::uint8_t>(plane_width * plane_height * 4);  // its RGBA
     PointerWalk walk_{screen_};
     bool pointer_wanted_ = false;
+    int pointer_pen_ = -1;  // as the page was last told (page::pointer_pen)
     WebTypist typist_;
     std::optional<ScriptTypist> replay_;  // a shared run, typed in place of the page's keys
     std::int64_t replay_steps_ = 0;       // its key steps

@@ -43,6 +43,8 @@ EM_JS(int, take_pointer_change_js, (int* out), {
 
 EM_JS(void, want_pointer_js, (int wanted), { Module.page.wantPointer(wanted !== 0); });
 
+EM_JS(void, pointer_pen_js, (int down), { Module.page.pointerPen(down); });
+
 EM_JS(void, tone_js, (int frequency_hz, double seconds), { Module.page.tone(frequency_hz, seconds); });
 
 EM_JS(void, add_to_key_script_js, (const char* text), { Module.page.addToKeyScript(UTF8ToString(text)); });
@@ -90,6 +92,8 @@ std::optional<PointerChange> take_pointer_change() {
 }
 
 void want_pointer(bool wanted) { want_pointer_js(wanted ? 1 : 0); }
+
+void pointer_pen(int down) { pointer_pen_js(down); }
 
 void tone(int frequency_hz, double seconds) { tone_js(frequency_hz, seconds); }
 

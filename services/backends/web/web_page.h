@@ -34,6 +34,9 @@ std::optional<PointerChange> take_pointer_change();
 // Whether the program has a grid that the pointer walks over: the page then keeps a drag on
 // the canvas from scrolling the page.
 void want_pointer(bool wanted);
+// Whether the program's cursor steps draw: 1 its pen is down, 0 up, -1 it has not said (or has
+// no grid). The page shows it beside its on-screen keys.
+void pointer_pen(int down);
 // A square-wave tone of `frequency_hz` (below 37: silence) for `seconds`, after the tones
 // before it; 0 seconds silences the speaker at once.
 void tone(int frequency_hz, double seconds);

@@ -18,4 +18,10 @@ void set_pointer_grid(float left, float top, float cell_width, float cell_height
 // and for a corner that is not a cell's.
 void set_pointer_cursor(float x, float y);
 
+// Whether the cursor's steps leave a mark (the program's pen is down) or only move it: a
+// back-end that can shows it beside the screen (the page, next to its on-screen keys), so that
+// a person knows whether a tap will draw. Kept with the grid, which a mode switch takes away
+// with it. Error 5 without a grid.
+void set_pointer_pen(float down);
+
 }  // namespace quillwork

@@ -15,6 +15,7 @@ sys.path.insert(0, HERE)
 
 import web_test  # noqa: E402 (first: a skip without Selenium)
 import browser  # noqa: E402
+from page_cases import PauseCase  # noqa: E402
 from scripted_machine import tokens  # noqa: E402
 
 SITE, PROGRAMS = web_test.folders(2)
@@ -37,7 +38,9 @@ class Server(browser.QuietHandler):
         return super().guess_type(path)
 
 
-class PageKeysTest(web_test.SiteCase):
+class PageKeysTest(PauseCase, web_test.SiteCase):
+    programs = PROGRAMS
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -101,30 +104,6 @@ class PageKeysTest(web_test.SiteCase):
         self.assertTrue(self.driver.find_element(browser.By.ID, "touch-keys").is_displayed(), "the choice is kept")
         self.driver.find_element(browser.By.ID, "touch-toggle").click()
         self.assertFalse(self.driver.find_element(browser.By.ID, "touch-keys").is_displayed())
-
-    def test_pause_holds_the_picture_until_the_next_key(self):
-        self.browser.open("whirl640.html")
-        self.keys("x")
-        frames = lambda: self.browser.script("return Module.page.frames")  # noqa: E731
-        start = frames()
-        self.browser.wait_until(lambda: frames() > start + 10, "lines drawn")
-        self.keys(Keys.PAUSE)
-        self.assertIn("Paused", self.driver.find_element(browser.By.ID, "state").text)
-        # The machine stops at its next turn; then the browser draws many frames of its own.
-        self.browser.wait_until(lambda: self.browser.script("return Module.page.paused"), "the pause")
-        held = self.driver.execute_async_script(
-            "const done = arguments[0]; let left = 3; const step = () => left-- > 0 ? requestAnimationFrame(step) : done(Module.page.frames);"
-            "requestAnimationFrame(step);")
-        still = self.browser.canvas()
-        self.driver.execute_async_script(
-            "const done = arguments[0]; let left = 60; const step = () => left-- > 0 ? requestAnimationFrame(step) : done();"
-            "requestAnimationFrame(step);")
-        self.assertEqual((frames(), self.browser.canvas()), (held, still))
-        self.keys("z")  # goes on, and no further
-        self.browser.wait_until(lambda: frames() > held + 10, "the lines again")
-        self.keys("q")
-        self.browser.wait_until(self.browser.ended, "the end of whirl640")
-        self.assertEqual(tokens(self.browser.key_script()), ["x", "q"])
 
     def test_the_display_keys_act_as_their_table_says(self):
         """Alt+Enter and F11 are full screen, kept while paused; F9 is the program's, F12 the browser's."""
