@@ -146,8 +146,10 @@ class LinksTest(web_test.SiteCase):
         picture = self.draw_and_save(self.browser, "house")
         link = self.shared_link(self.browser, "#share-picture")
         self.assertTrue(link.startswith(self.site.url + "tileview.html#"), link)
-        self.assertEqual(self.browser.script("return document.querySelector('#shared-link span').textContent"),
-                         self.browser.script("return navigator.share ? 'Shared.' : document.querySelector('#shared-link span').textContent"))
+        # No share sheet in headless Chromium: the link is copied, or shown to be copied.
+        self.assertIn(self.browser.wait_until(lambda: self.browser.script(
+            "const said = document.querySelector('#shared-link span').textContent; return said !== 'The link:' && said"),
+            "what became of the link"), ["Link copied:", "Copy this link:"])
         files_before = storage_files(self.browser)
 
         other = self.another_browser()
