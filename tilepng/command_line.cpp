@@ -36,7 +36,8 @@ std::string help_text() {
     return std::string(usage_line()) +
            "Draws a picture file saved by tilepad as a PNG image, as tileview shows\n"
            "it: the frame of the drawing area, the three words at the right and every\n"
-           "tile, white on black, 640x200 pixels.\n"
+           "tile, white on black, 640x200 pixels. PICTURE may be a picture link\n"
+           "(https://.../tileview.html#p1....), whose picture is kept in no file.\n"
            "\n"
            "  -o, --output IMAGE  the PNG file to write; an older file of that name is\n"
            "                      replaced only once the new image is complete\n"

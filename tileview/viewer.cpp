@@ -4,6 +4,7 @@
 // A missing or damaged file ends the viewer with the services' error report. `tileview FILE`
 // shows FILE without asking: the services answer the name's line input with it; a file
 // dropped on the window while a picture is shown is shown in its place the same way.
+// `tileview LINK` shows the picture a picture link carries, as a file that holds it would be.
 #include <array>
 #include <optional>
 #include <string>
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
                                    .main_routine = run_viewer,
                                    .summary = "Shows a picture file saved by tilepad: its frame, its three words and\n"
                                               "every tile. Without PICTURE it asks for the file's name; with it, it\n"
-                                              "shows that file. PICTURE may be a picture link (https://…/tileview.html#p1.…).\n",
+                                              "shows that file. PICTURE may also be a picture link, whose picture\n"
+                                              "is read from the link and kept in no file.\n",
                                    .keys = program_keys,
                                    .argument = "PICTURE",
                                    .given_text = picture_of_link});

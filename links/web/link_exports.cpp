@@ -3,7 +3,11 @@
 // checks it.
 #include "link_exports.h"
 
+#if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#else  // the tests call the same functions natively
+#define EMSCRIPTEN_KEEPALIVE
+#endif
 
 #include <string>
 

@@ -44,6 +44,20 @@ TEST(LinkFigures, TheHousePictureIsAShortLink) {
     EXPECT_EQ(links::read_picture_link(made.link).picture, house);
 }
 
+// The example of docs/links.md was made by the first version of the format: every later reader
+// still reads it, to the very picture it was made of.
+TEST(LinkFigures, TheDocumentsExampleStillReadsAsTheHousePicture) {
+    const std::string page = file_bytes(std::string(QUILLWORK_SOURCE_DIR) + "/docs/links.md");
+    const std::size_t start = page.find("\nhttps://quillwork.example.org/suite/tileview.html#p1.");
+    ASSERT_NE(start, std::string::npos) << "docs/links.md shows no house picture link";
+    const std::string link = page.substr(start + 1, page.find('\n', start + 1) - start - 1);
+    const auto drawn = quillwork::testing::run_headless("tilepad", screenshot_script("tilepad"));
+    ASSERT_EQ(drawn.status, 0) << drawn.error_output;
+    const links::PictureReading read = links::read_picture_link(link);
+    ASSERT_TRUE(read) << read.sentence;
+    EXPECT_EQ(read.picture, drawn.file("picture"));
+}
+
 TEST(LinkFigures, AFullPictureOfRandomTilesFits) {
     std::mt19937 random(20270105);
     std::string picture;

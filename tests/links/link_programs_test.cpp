@@ -160,6 +160,21 @@ TEST(LinkPrograms, QuillworklinkWritesWhatALinkCarries) {
     EXPECT_EQ(written.names, std::vector<std::string>{}) << "nothing but standard output";
 }
 
+TEST(LinkPrograms, QuillworklinkHelpNamesEveryActionWithinATerminal) {
+    const auto help = run_tool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* action : {"script LINK", "picture LINK", "make picture PICTURE", "make run PROGRAM KEYFILE", "--site URL",
+                               "man 1 quillworklink"})
+        EXPECT_NE(help.output.find(action), std::string::npos) << action;
+    for (std::size_t at = 0, end; at < help.output.size(); at = end + 1) {
+        end = help.output.find('\n', at);
+        EXPECT_LE(end - at, 79u) << help.output.substr(at, end - at);
+    }
+    const auto version = run_tool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.output.starts_with("quillworklink (quillwork) ")) << version.output;
+}
+
 TEST(LinkPrograms, QuillworklinkRefusesWithOneLine) {
     struct Case {
         std::vector<std::string> arguments;
