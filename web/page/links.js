@@ -58,28 +58,14 @@
     downloadScreen: function (name) {
       return pngOf(page.plane).then(function (png) { page.download(name, png); });
     },
-    opened: null,  // what the page's address held: {picture} or {run} once read, or {failure}
   };
-
-  // In place of the screen: the codec's one sentence about the link, and nothing else.
-  function refuse(sentence) {
-    const stage = document.getElementById('stage');
-    const said = document.createElement('p');
-    said.id = 'link-failure';
-    said.setAttribute('role', 'alert');
-    said.textContent = sentence;
-    stage.hidden = true;
-    stage.before(said);
-    document.getElementById('state').textContent = 'Not started: the link cannot be opened.';
-  }
 
   // Reads the address's link once the module is there, before the program starts.
   function readLink(FS) {
     if (!fragment) return true;
     const read = page.codec.readFragment(fragment);
-    page.links.opened = read;
     if (read.failure) {
-      refuse(read.failure);
+      page.stop(read.failure);  // the codec's one sentence, in place of the screen (page_failures.js)
       return false;
     }
     FS.mkdir(linkFolder);

@@ -285,12 +285,14 @@ class LinksTest(web_test.SiteCase):
                 self.assertTrue(sentence)
                 self.browser.driver.get(self.site.url + page + ".html#" + hostile)
                 shown = self.browser.wait_until(lambda: self.browser.script(
-                    "const p = document.getElementById('link-failure'); return p && p.textContent"), "the sentence")
+                    "const p = document.getElementById('failure'); return p && p.textContent"), "the sentence")
                 self.assertEqual(shown, sentence)
+                # In the screen's place, and the program never started.
                 self.assertEqual(self.browser.script(
-                    "return [location.pathname, document.getElementById('stage').hidden, Module.page.frames,"
+                    "return [location.pathname, document.getElementById('screen').classList.contains('failed'),"
+                    " document.getElementById('failure').previousElementSibling.id, Module.page.frames,"
                     " Module.page.keyScript, Module.FS.analyzePath('/link').exists]"),
-                    ["/" + page + ".html", True, 0, "", False])
+                    ["/" + page + ".html", True, "screen", 0, "", False])
                 self.assertEqual((storage_files(self.browser), stored_names(self.browser)), ({}, []))
 
     def test_the_gallery_shows_each_picture_as_tilepng_draws_it_and_a_delete_can_be_undone(self):
