@@ -161,6 +161,8 @@ class LinksTest(web_test.SiteCase):
         self.assert_screen_is(other, native.screen, "the shared picture")
         # Shown from the throwaway folder: nothing is among the saved files, nothing in the storage.
         self.assertEqual((storage_files(other), stored_names(other)), ({}, []))
+        click(other, "#download-picture")
+        self.assertEqual(differences(read_png(other.downloaded("shared.png")), tilepng_image(picture)), "")
 
         click(other, "#edit-copy")
         other.wait_until(lambda: other.script("return location.pathname.endsWith('/tilepad.html') && !!(window.Module && Module.calledRun)"),
@@ -208,6 +210,8 @@ class LinksTest(web_test.SiteCase):
         for shot in range(keys):
             shown = read_png(bytes(other.script("return Array.from(Module.FS.readFile(arguments[0]))", "/replay-shots/%d.png" % shot)))
             self.assertEqual(differences(shown, native.screen_of("%d.png" % shot)), "", "the screen before key %d" % shot)
+        click(other, "#replay-png")
+        self.assertEqual(differences(read_png(other.downloaded("wordtint.png")), native.screen), "")
         # Its GIF, recorded as the scripted machine records (a 320-pixel plane twice across in
         # a recording begun at 640), ends on that screen.
         click(other, "#replay-gif")
