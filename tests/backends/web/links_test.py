@@ -256,16 +256,24 @@ class LinksTest(web_test.SiteCase):
         click(chromium, "#play")
         chromium.wait_until(lambda: not chromium.script("return Module.page.paused"), "play again")
 
-        # Two windows of the same run, x1 started first: the one at x4 ends while the other plays on.
-        slow = chromium.driver.current_window_handle
-        chromium.driver.get(link)
-        chromium.wait_until(lambda: chromium.script("return !!(window.Module && Module.calledRun)"), "the x1 replay")
+        # Two windows of the same run, both paused early in the show, the one at x1 let go first:
+        # the one at x4 ends while the other has tones of the show still to play.
+        def paused_early(speed):
+            chromium.driver.get(self.site.url + "index.html")  # a page of its own: the link loads anew
+            chromium.driver.get(link)
+            chromium.wait_until(lambda: chromium.script("return Module.page.tones.length > 0"), "the show's first tone")
+            click(chromium, "#play")
+            chromium.wait_until(lambda: chromium.script("return Module.page.paused"), "the pause")
+            click(chromium, ".speed[data-speed='%d']" % speed)
+            self.assertEqual(chromium.script("return [Module.page.replaySpeed, Module.page.ended]"), [speed, False])
+            return chromium.driver.current_window_handle
+        slow = paused_early(1)
         chromium.driver.switch_to.new_window("window")
-        fast = chromium.driver.current_window_handle
-        chromium.driver.get(link)
-        chromium.wait_until(lambda: chromium.script("return !!(window.Module && Module.calledRun)"), "the x4 replay")
-        click(chromium, ".speed[data-speed='4']")
-        self.assertEqual(chromium.script("return Module.page.replaySpeed"), 4)
+        fast = paused_early(4)
+        chromium.driver.switch_to.window(slow)
+        click(chromium, "#play")
+        chromium.driver.switch_to.window(fast)
+        click(chromium, "#play")
         chromium.wait_until(chromium.ended, "the x4 replay's end", timeout=120)
         whole = chromium.script("return Module.page.tones.length")
         chromium.driver.switch_to.window(slow)
