@@ -15,7 +15,8 @@
 #                manual page's KEYS section names each key with a line @QUILLWORK_KEY KEY@, and
 #                the site's page shows it
 #   MANUAL       its page under man/, installed as NAME.N: two programs may share one page
-#   OPENS_FILES  the MIME type of the files it shows when started with one (its entry: NAME %f)
+#   OPENS_FILES  the MIME type of the files it shows when started with one (its entry: NAME
+#                --pictures-folder %f, naming the type)
 #
 # A command-line tool beside the programs (no desktop entry, no page on the site, no
 # screenshot of its own):

@@ -164,7 +164,7 @@ void run_editor() {
     // A lost display (an ssh -X session dropping) loses no drawing, nor does a window closed
     // with changes unsaved: the picture goes to a picture file.
     quillwork::keep_unsaved_work(
-        "the picture", "pic", [&editor](const std::string& name) { write_picture(editor, name); },
+        "the picture", "tpd", [&editor](const std::string& name) { write_picture(editor, name); },
         [&editor] { return editor.unsaved; });
     start_up(editor);
     if (quillwork::file_given()) load_picture(editor);  // `tilepad FILE`: loaded as L would

@@ -14,5 +14,9 @@ int main(int argc, char** argv) {
                     "plain text files. With PICTURE it starts with that picture file loaded. The\n"
                     "keys below stand at the right of its screen too.\n",
          .keys = program_keys,
-         .argument = "PICTURE"});
+         .argument = "PICTURE",
+         .window_close = "Closing the window with changes not saved keeps the picture in a new\n"
+                         "rescue-NNN.tpd beside PICTURE (else in the folder it works in), says where on\n"
+                         "standard error and in a desktop notification, and names it again at the next\n"
+                         "start of tilepad.\n"});
 }

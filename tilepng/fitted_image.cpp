@@ -1,4 +1,4 @@
-// Averaging the screen's 640×480 picture at the monitor's shape into the fitted image, then
+// Reducing the screen's 640×480 picture at the monitor's shape into the fitted image, then
 // libpng's simplified writer into memory.
 #include "fitted_image.h"
 
@@ -34,13 +34,17 @@ std::optional<std::string> fitted_png(const quillwork::ScreenPixels& picture, in
         for (int x = 0; x < width; ++x) {
             const Span columns = covered(x, picture.width, width);
             long sums[3] = {0, 0, 0};
+            long lit = 0;
             for (int row = rows.from; row < rows.to; ++row) {
                 const std::uint8_t* picture_row = picture.rgb.data() + static_cast<std::size_t>(row) * picture.width * 3;
-                for (int column = columns.from; column < columns.to; ++column)
-                    for (int channel = 0; channel < 3; ++channel) sums[channel] += picture_row[column * 3 + channel];
+                for (int column = columns.from; column < columns.to; ++column) {
+                    const std::uint8_t* pixel = picture_row + column * 3;
+                    if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0) continue;
+                    for (int channel = 0; channel < 3; ++channel) sums[channel] += pixel[channel];
+                    ++lit;
+                }
             }
-            const long count = static_cast<long>(rows.to - rows.from) * (columns.to - columns.from);
-            for (const long sum : sums) *out++ = static_cast<std::uint8_t>((sum + count / 2) / count);
+            for (const long sum : sums) *out++ = lit == 0 ? 0 : static_cast<std::uint8_t>((sum + lit / 2) / lit);
         }
     }
     png_image png{};

@@ -28,4 +28,6 @@ BackendFactory backend_for(const DisplaySettings& settings) {
     return [create = page.create, settings](const Screen& screen) { return create(screen, settings); };
 }
 
+std::vector<WindowKeyHelp> window_key_help() { return {}; }  // the page says its keys itself
+
 }  // namespace quillwork

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "screen_state.h"
 
@@ -124,6 +125,10 @@ public:
     // The file the program shows or last saved, by its host path, for the display to name it
     // (a window's title).
     virtual void name_document(const std::string& /*host_path*/) {}
+    // The program's unsaved work, `what` ("the picture"), was kept in a rescue file at
+    // `host_path` (absolute) as its window closed or its display was lost: standard error says
+    // so; a back-end may tell the user where else they look (the desktop's notifications).
+    virtual void work_kept(const std::string& /*what*/, const std::string& /*host_path*/) {}
 };
 
 // Builds the back-end for a machine; it may keep a reference to the machine's screen. Throws
@@ -136,6 +141,15 @@ using BackendFactory = std::function<std::unique_ptr<Backend>(const Screen&)>;
 // reached, else on the terminal too; unset elsewhere, the window. Throws DisplayUnavailable for
 // an unknown name and when nothing here can show the graphics screens.
 BackendFactory backend_for(const DisplaySettings& settings);
+
+// The window's own keys as --help lists them, from the display keys' table: the keys of one
+// action ("F11, Alt+Enter") and what they do in a window. None in the browser's build, which
+// reads no command line.
+struct WindowKeyHelp {
+    std::string keys;
+    std::string_view does;
+};
+std::vector<WindowKeyHelp> window_key_help();
 
 // Ends the program at once when its display is lost, from wherever the loss is noticed (inside
 // the display's library, which must not be returned to): the program's rescue of its unsaved

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "backend.h"
 #include "licence.h"
 #include "quillwork/shown_name.h"
 #include "settings.h"
@@ -22,11 +23,13 @@ namespace {
 
 constexpr int misused = 2;
 constexpr std::size_t line_width = 79;
+constexpr std::string_view pictures_folder_option = "--pictures-folder";
 
 std::string usage_text(const ProgramInfo& program) {
     const std::string name(program.name);
     std::string usage = "Usage: " + name;
-    if (!program.argument.empty()) usage += " [" + std::string(program.argument) + "]";
+    if (!program.argument.empty())
+        usage += " [" + std::string(pictures_folder_option) + "] [" + std::string(program.argument) + "]";
     usage += "\n       " + name + " --help | --version\n";
     return usage;
 }
@@ -77,6 +80,33 @@ std::string keys_text(std::string_view table) {
     return "Keys:\n" + rows_text(rows);
 }
 
+// The window's own keys, which the program never sees, from the display keys' table.
+// The files they name are the program's own ("PROGRAM-NNN.png": "tilepad-NNN.png").
+std::string window_keys_text(std::string_view program_name) {
+    const std::vector<WindowKeyHelp> keys = window_key_help();
+    if (keys.empty()) return {};
+    std::vector<std::string> lines;
+    for (const WindowKeyHelp& key : keys) {
+        std::string line(key.does);
+        if (const auto at = line.find("PROGRAM"); at != std::string::npos) line.replace(at, 7, program_name);
+        lines.push_back(std::move(line));
+    }
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < keys.size(); ++i) rows.push_back({keys[i].keys, lines[i]});
+    return "In a window, these keys are the window's own:\n" + rows_text(rows);
+}
+
+// The option of a program that takes a file.
+std::string options_text(const ProgramInfo& program) {
+    if (program.argument.empty()) return {};
+    const std::string argument(program.argument);
+    return "Options:\n" +
+           rows_text({{pictures_folder_option,
+                       "without a " + argument + ", names typed without a folder are in the user's pictures "
+                       "folder (XDG_PICTURES_DIR, else the home folder), as the desktop entry starts it; with a " +
+                           argument + ", they are beside it"}});
+}
+
 // Every setting a person may give, with its short line.
 std::string settings_text() {
     std::vector<Row> rows;
@@ -98,7 +128,8 @@ std::string version_text(std::string_view program_name) {
 }
 
 std::string help_text(const ProgramInfo& program) {
-    return usage_text(program) + std::string(program.summary) + keys_text(program.keys) +
+    return usage_text(program) + std::string(program.summary) + keys_text(program.keys) + window_keys_text(program.name) +
+           std::string(program.window_close) + options_text(program) +
            "Settings of the emulated machine under the program, read at start:\n" + settings_text() + "Manual page: man " +
            std::to_string(program.manual_section) + " " + std::string(program.name) + "\n";
 }
@@ -126,7 +157,9 @@ CommandLine read_command_line(const ProgramInfo& program, const std::vector<std:
         }
         std::string problem;
         const std::string shown = shown_name(argument);
-        if (!options_ended && argument.size() > 1 && argument.front() == '-')
+        if (!options_ended && !wanted.empty() && argument == pictures_folder_option)
+            command_line.pictures_folder = true;
+        else if (!options_ended && argument.size() > 1 && argument.front() == '-')
             problem = "unknown option '" + shown + "'";
         else if (wanted.empty())
             problem = "unexpected argument '" + shown + "'";

@@ -16,6 +16,9 @@ struct CommandLine {
     std::optional<int> exit_status = {};     // set: help, version or usage is printed; end with this
     // The program's argument, a file named by its host path exactly as given, if there is one.
     std::optional<std::string> host_file = {};
+    // --pictures-folder (its desktop entry's start): without a file given, a name typed without
+    // a folder is in the user's pictures folder. Only a program that takes a file has it.
+    bool pictures_folder = false;
 };
 
 // Reads the arguments after the program's name; prints the help or the version to `output`

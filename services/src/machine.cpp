@@ -89,6 +89,7 @@ void Machine::start_afresh(const BackendFactory& make_backend) {
     given_file_name.reset();
     host_paths.clear();
     given_texts.clear();
+    file_folder.clear();
     rescue.reset();
     random_state = initial_random_state;
     startup_mode = 0;
@@ -160,7 +161,10 @@ std::string Machine::name_host_file(const std::string& host_path) {
 
 std::string Machine::host_path_of(std::string_view name) const {
     const auto bound = host_paths.find(std::string(name));
-    return bound != host_paths.end() ? bound->second : utf8_of_text(name);
+    if (bound != host_paths.end()) return bound->second;
+    std::string path = utf8_of_text(name);
+    if (file_folder.empty() || path.find('/') != std::string::npos) return path;
+    return file_folder + (file_folder.back() == '/' ? "" : "/") + path;
 }
 
 std::string Machine::poll_key() {

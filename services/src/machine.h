@@ -68,6 +68,10 @@ public:
     // opened by their host paths as given, whatever their characters: the name the machine shows
     // for each (its code page 437 rendering) and the path that name opens.
     std::map<std::string, std::string> host_paths;
+    // The folder where a typed file name without a '/' of its own is (the folder of the picture
+    // given on the command line, the user's pictures folder), a host path; empty: the working
+    // folder. A name with a '/' in it, and a name bound to a host path, keep their meaning.
+    std::string file_folder;
     // Binds a host path to the name shown for it inside the machine, and returns that name.
     std::string name_host_file(const std::string& host_path);
     // The host path a file name given to the file services opens.

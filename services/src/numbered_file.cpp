@@ -24,9 +24,12 @@ std::string numbered_name(std::string_view stem, int number, std::string_view ex
     return name;
 }
 
-std::optional<NumberedDescriptor> create_numbered_descriptor(std::string_view stem, std::string_view extension) {
+std::optional<NumberedDescriptor> create_numbered_descriptor(std::string_view stem, std::string_view extension,
+                                                             std::string_view folder) {
+    std::string prefix(folder);
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
     for (int number = 1; number <= highest_number; ++number) {
-        std::string name = numbered_name(stem, number, extension);
+        std::string name = prefix + numbered_name(stem, number, extension);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return std::nullopt;
@@ -36,8 +39,9 @@ std::optional<NumberedDescriptor> create_numbered_descriptor(std::string_view st
     return std::nullopt;
 }
 
-std::optional<NumberedFile> create_numbered_file(std::string_view stem, std::string_view extension) {
-    auto created = create_numbered_descriptor(stem, extension);
+std::optional<NumberedFile> create_numbered_file(std::string_view stem, std::string_view extension,
+                                                 std::string_view folder) {
+    auto created = create_numbered_descriptor(stem, extension, folder);
     if (!created) return std::nullopt;
     std::FILE* file = ::fdopen(created->descriptor, "wb");
     if (file == nullptr) {

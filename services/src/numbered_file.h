@@ -1,4 +1,4 @@
-// New numbered files in the current directory (tilepad-001.png, tilepad-002.png, ...), created
+// New numbered files in the current directory or a folder given (tilepad-001.png, tilepad-002.png, ...), created
 // exclusively, so two programs saving in one directory at the same moment never share a name.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace quillwork {
 
 struct NumberedFile {
     std::FILE* file = nullptr;  // open for writing ("wb"); the caller closes it
-    std::string name;           // "tilepad-003.png": the name in the current directory
+    std::string name;           // "tilepad-003.png": its path, in the current directory or under the folder given
 };
 
 struct NumberedDescriptor {
@@ -24,8 +24,11 @@ std::string numbered_name(std::string_view stem, int number, std::string_view ex
 
 // Creates STEM-NNN.EXTENSION (NNN from 001 up to 9999, the lowest whose name is free) with
 // O_EXCL; nullopt with errno set when it cannot (EEXIST when every number is taken).
-std::optional<NumberedFile> create_numbered_file(std::string_view stem, std::string_view extension);
-std::optional<NumberedDescriptor> create_numbered_descriptor(std::string_view stem, std::string_view extension);
+// In `folder` when one is given (the names are then FOLDER/STEM-NNN.EXTENSION).
+std::optional<NumberedFile> create_numbered_file(std::string_view stem, std::string_view extension,
+                                                 std::string_view folder = {});
+std::optional<NumberedDescriptor> create_numbered_descriptor(std::string_view stem, std::string_view extension,
+                                                             std::string_view folder = {});
 
 // Why no numbered file could be made, from the errno that creation left.
 std::string numbered_file_failure(int error);

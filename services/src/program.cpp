@@ -15,6 +15,8 @@
 #include "command_line.h"
 #include "machine.h"
 #include "numbered_file.h"
+#include "paths.h"
+#include "pictures_folder.h"
 #include "program_ending.h"
 #include "quillwork/screen.h"
 #include "screen_ops.h"
@@ -52,13 +54,16 @@ void report_fatal_error(Machine& m, int number) {
 // The rescue file written, or why not: the end of the message about the lost display.
 std::string rescue_unsaved_work(Machine& m) {
     const Machine::Rescue& rescue = *m.rescue;
-    auto file = create_numbered_file("rescue", rescue.extension);
+    auto file = create_numbered_file("rescue", rescue.extension, m.file_folder);
     if (!file) return rescue.what + " could not be kept: " + std::strerror(errno);
     std::fclose(file->file);  // the name is ours now; the file services write it whole
-    const auto error = catch_service_error([&] { rescue.keep(file->name); });
+    const std::string name = m.name_host_file(file->name);  // opened by its path, whatever the folder's characters
+    const auto error = catch_service_error([&] { rescue.keep(name); });
     if (error) return rescue.what + " could not be kept in " + file->name + ": " + error->message();
     std::error_code ignored;
-    return rescue.what + " is kept in " + std::filesystem::absolute(file->name, ignored).string();
+    const std::string kept_in = std::filesystem::absolute(file->name, ignored).string();
+    m.backend().work_kept(rescue.what, kept_in);
+    return rescue.what + " is kept in " + kept_in;
 }
 
 }  // namespace
@@ -132,18 +137,29 @@ std::optional<ServiceError> catch_service_error(const std::function<void()>& act
 
 namespace {
 
+// The folder of a file given by a path with a folder in it; empty for a bare name, which is in
+// the working folder already.
+std::string folder_of_given(const std::string& host_file) {
+    return host_file.find('/') == std::string::npos ? std::string() : directory_of(host_file);
+}
+
 int run_machine(std::string_view program_name, void (*main_routine)(), std::string_view quit_key,
-                std::optional<std::string> host_file, std::optional<ProgramInfo::GivenText> given = std::nullopt) {
+                std::optional<std::string> host_file, bool pictures_folder,
+                std::optional<ProgramInfo::GivenText> given = std::nullopt) {
     std::signal(SIGXFSZ, SIG_IGN);  // a file grown past the size limit is error 61, not a crash
     try {
         if (given && !given->refusal.empty()) throw StartFailure(given->refusal, 1);
         RunSettings settings = read_settings(program_name, quit_key);
         Machine m(backend_for(settings.display), std::move(settings.machine));
-        if (given) {
+        if (given) {  // a link's text, in no folder: saves go where they would without it
             m.given_texts[given->name] = std::move(given->text);
             m.given_file_name = given->name;
+            if (pictures_folder) m.file_folder = user_pictures_folder();
         } else if (host_file) {
             m.given_file_name = m.name_host_file(*host_file);
+            m.file_folder = folder_of_given(*host_file);
+        } else if (pictures_folder) {
+            m.file_folder = user_pictures_folder();
         }
         MachineScope scope(m);
         return run_on(m, main_routine);
@@ -162,11 +178,12 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
     if (command_line.exit_status) return *command_line.exit_status;
     std::optional<ProgramInfo::GivenText> given;
     if (command_line.host_file && program.given_text) given = program.given_text(*command_line.host_file);
-    return run_machine(program.name, program.main_routine, program.quit_key, command_line.host_file, std::move(given));
+    return run_machine(program.name, program.main_routine, program.quit_key, command_line.host_file,
+                       command_line.pictures_folder, std::move(given));
 }
 
 int run_program(std::string_view program_name, void (*main_routine)(), std::string_view quit_key) {
-    return run_machine(program_name, main_routine, quit_key, std::nullopt);
+    return run_machine(program_name, main_routine, quit_key, std::nullopt, false);
 }
 
 }  // namespace quillwork

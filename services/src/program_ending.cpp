@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace quillwork {
 
@@ -33,6 +34,10 @@ constexpr EndingSteps ending_steps[] = {
 int end_run(Machine& m, ProgramEnding how) {
     const EndingSteps& steps = *std::find_if(std::begin(ending_steps), std::end(ending_steps),
                                              [how](const EndingSteps& row) { return row.how == how; });
+    // A closed window ends the program at once: the start-up mode comes back on a clock that
+    // no longer waits for the real one, which a pause cut short would have left behind.
+    std::optional<Machine::PaceHold> unpaced;
+    if (how == ProgramEnding::closed) unpaced.emplace(m);
     m.close_all_files(steps.keep_files);
     m.write_final_dump();
     const Screen last_screen = m.screen;

@@ -15,6 +15,7 @@ set(sources
   numbered_file.cpp
   numbers.cpp
   paths.cpp
+  pictures_folder.cpp
   png_dump.cpp
   pointer.cpp
   program.cpp

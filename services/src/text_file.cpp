@@ -4,7 +4,6 @@
 #include "text_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,30 +120,11 @@ TextFile::~TextFile() {
     if (counter_ != nullptr) --*counter_;
 }
 
-std::unique_ptr<TextFile> TextFile::open_given(std::string_view text) {
-#if defined(__linux__)
-    const int fd = ::memfd_create("given text", MFD_CLOEXEC);
-    if (fd < 0) fail(file_error_for(errno, "", FileMode::input));
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            const int cause = put < 0 ? errno : EIO;
-            ::close(fd);
-            fail(file_error_for(cause, "", FileMode::input));
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-        const int cause = errno;
-        ::close(fd);
-        fail(file_error_for(cause, "", FileMode::input));
-    }
-    return std::unique_ptr<TextFile>(new TextFile(FileMode::input, fd, "", nullptr, {}));
-#else
-    (void)text;
-    fail(57);  // the page opens its links itself
-#endif
+std::unique_ptr<TextFile> TextFile::open_given(std::string text) {
+    auto file = std::unique_ptr<TextFile>(new TextFile(FileMode::input, -1, "", nullptr, {}));
+    file->given_ = std::move(text);
+    file->reads_given_ = true;
+    return file;
 }
 
 std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode, FileFault fault) {
@@ -168,6 +148,15 @@ std::unique_ptr<TextFile> TextFile::open(const std::string& path, FileMode mode,
 }
 
 bool TextFile::refill() {
+    if (reads_given_) {
+        const auto offset = static_cast<std::size_t>(buffer_start_) + read_end_;
+        const std::size_t got = std::min(buffer_size, given_.size() - offset);
+        std::memcpy(buffer_.get(), given_.data() + offset, got);
+        buffer_start_ += static_cast<long long>(read_end_);
+        read_pos_ = 0;
+        read_end_ = got;
+        return got > 0;
+    }
     if (fd_ < 0) return false;
     while (true) {
         const ssize_t got = ::read(fd_, buffer_.get(), buffer_size);
@@ -181,7 +170,7 @@ bool TextFile::refill() {
 }
 
 bool TextFile::only_blanks_left() {
-    if (fd_ < 0) return true;
+    if (fd_ < 0 && !reads_given_) return true;
     if (data_ahead_ >= buffer_start_ + static_cast<long long>(read_pos_)) return false;
     // Some answer within this many bytes: the bytes the look passes are all blanks or line ends.
     const auto look_through = [this](const char* bytes, std::size_t size, long long offset) -> std::optional<bool> {
@@ -199,6 +188,10 @@ bool TextFile::only_blanks_left() {
                                          buffer_start_ + static_cast<long long>(read_pos_)))
         return *answer;
     // Past the buffer: read ahead where the reading has not been, without moving it.
+    if (reads_given_) {
+        const auto offset = static_cast<std::size_t>(buffer_start_) + read_end_;
+        return look_through(given_.data() + offset, given_.size() - offset, static_cast<long long>(offset)).value_or(true);
+    }
     char chunk[16 * 1024];
     for (long long offset = buffer_start_ + static_cast<long long>(read_end_);;) {
         const ssize_t got = ::pread(fd_, chunk, sizeof chunk, offset);
@@ -244,6 +237,8 @@ void TextFile::commit() {
 void TextFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    reads_given_ = false;
+    given_.clear();
     save_.reset();  // an unfinished save removes what it made
 }
 

@@ -1,5 +1,6 @@
-// One open sequential text file: a buffered reader of a regular file, or a buffered writer
-// through a FileSave, which replaces the target only on a successful commit.
+// One open sequential text file: a buffered reader of a regular file (or of a text given in
+// memory), or a buffered writer through a FileSave, which replaces the target only on a
+// successful commit.
 #pragma once
 
 #include <memory>
@@ -28,9 +29,9 @@ public:
     // Opens `path` (a file-system path, UTF-8). A failure is a service error (fail()): input
     // that is not a regular file (a directory, a device, a FIFO) is error 75 at once.
     static std::unique_ptr<TextFile> open(const std::string& path, FileMode mode, FileFault fault = {});
-    // Opens `text` for input as a file holding it would be opened, with no file on any disk (an
-    // anonymous file in memory). A failure to make it is a service error.
-    static std::unique_ptr<TextFile> open_given(std::string_view text);
+    // Opens `text` for input, read as a file holding it would be, though no file does: it is
+    // read from memory, in every build.
+    static std::unique_ptr<TextFile> open_given(std::string text);
     ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
@@ -69,6 +70,8 @@ private:
 
     FileMode mode_;
     int fd_;  // input only
+    std::string given_;         // input from memory (open_given): the whole text
+    bool reads_given_ = false;
     std::string path_;
     std::unique_ptr<FileSave> save_;  // output and append only
     std::unique_ptr<char[]> buffer_;

@@ -23,6 +23,7 @@ std::string_view action_name(DisplayAction action) {
         case DisplayAction::screenshot: return "screenshot";
         case DisplayAction::recording: return "recording";
         case DisplayAction::pause: return "pause";
+        case DisplayAction::repaint: return "repaint";
     }
     return "";
 }

@@ -58,8 +58,19 @@ const std::vector<std::string> hostile_links = {
     "https://quillwork.example.org/suite/tileview.html#p1.AA$A",
 };
 
+// Every tile of the grid, then blanks and a line end up to `size` bytes: longer than the reader's
+// buffer, so the picture is read in more than one piece, and blanks are looked through past it.
+std::string full_picture_of_size(std::size_t size) {
+    std::string picture = "WORD,WORD,WORD,";
+    for (int x = 4; x <= 344; x += 4)
+        for (int y = 4; y <= 192; y += 4) picture += " " + std::to_string((x + y) % 21 + 1) + " , " + std::to_string(x) + " , " + std::to_string(y) + " ,";
+    picture.resize(size - 2, ' ');
+    return picture + "\r\n";
+}
+
 TEST(LinkPrograms, TilepngDrawsAPictureLinkAsItsFile) {
-    for (const std::string& picture : {house_picture(), std::string("A,B,C, 3 , 8 , 8 , 21 , 4 , 4 ,\r\n")}) {
+    for (const std::string& picture : {house_picture(), std::string("A,B,C, 3 , 8 , 8 , 21 , 4 , 4 ,\r\n"),
+                                       full_picture_of_size(links::largest_picture)}) {
         const std::string link = links::make_picture_link(picture, site).link;
         const auto from_link = run_tilepng({link, "-o", "house.png", "--scale", "2"});
         const auto from_file = run_tilepng({"picture", "-o", "y.png", "--scale", "2"}, {{"picture", picture}});

@@ -28,6 +28,7 @@ struct Case {
     std::optional<int> exit_status;     // none: the machine starts
     std::optional<std::string> host_file;  // as given
     const char* error_part;             // in standard error; "" for none at all
+    bool pictures_folder = false;       // --pictures-folder taken
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
@@ -40,6 +41,7 @@ TEST_P(CommandLineCases, ReadAsMeant) {
     const CommandLine read = read_command_line(*c.program, c.arguments, output, errors);
     EXPECT_EQ(read.exit_status, c.exit_status);
     EXPECT_EQ(read.host_file, c.host_file);
+    EXPECT_EQ(read.pictures_folder, c.pictures_folder);
     if (std::string_view(c.error_part).empty()) {
         EXPECT_EQ(errors.str(), "");
     } else {
@@ -65,6 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"help_after_double_dash_is_no_option", &editor, {"--", "--help"}, 2, std::nullopt,
                            "unexpected argument '--help'"},
                       Case{"picture", &viewer, {"house"}, std::nullopt, "house", ""},
+                      Case{"pictures_folder", &viewer, {"--pictures-folder"}, std::nullopt, std::nullopt, "", true},
+                      Case{"pictures_folder_and_a_picture", &viewer, {"--pictures-folder", "house"}, std::nullopt, "house", "", true},
+                      Case{"pictures_folder_after_double_dash", &viewer, {"--", "--pictures-folder"}, std::nullopt,
+                           "--pictures-folder", ""},
+                      Case{"pictures_folder_of_a_program_without_files", &editor, {"--pictures-folder"}, 2, std::nullopt,
+                           "unknown option '--pictures-folder'"},
                       Case{"picture_with_a_comma_and_blanks", &viewer, {" a,b "}, std::nullopt, " a,b ", ""},
                       Case{"picture_in_utf8", &viewer, {"ÄPFEL"}, std::nullopt, "ÄPFEL", ""},
                       Case{"picture_named_like_an_option", &viewer, {"--", "-house"}, std::nullopt, "-house", ""},
@@ -88,15 +96,21 @@ TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage
     std::ostringstream output, errors;
     read_command_line(viewer, {"--help"}, output, errors);
     const std::string help = output.str();
-    EXPECT_TRUE(help.starts_with("Usage: viewer [PICTURE]\n")) << help;
+    EXPECT_TRUE(help.starts_with("Usage: viewer [--pictures-folder] [PICTURE]\n")) << help;
     // The keys table's rows under each other, each line wrapped under itself.
     EXPECT_NE(help.find("Shows a picture.\nKeys:\n"
                         "  Enter    shows the picture file whose name is typed at the prompt, then every\n"
                         "           tile of it, row by row\n"
                         "  any key  ends it\n"
-                        "Settings of"),
+                        "In a window, these keys are the window's own:\n"
+                        "  F11, Alt+Enter  switches to full screen and back\n"
+                        "  F12             saves a screenshot, viewer-NNN.png, in the working folder\n"),
               std::string::npos)
         << help;
+    // Each of the window's keys of the display keys' table, and the option of a program given files.
+    for (const char* row : {"\n  F9              starts or stops a recording, viewer-NNN.gif,",
+                            "\n  Pause           holds the program until the next key\nOptions:\n  --pictures-folder  "})
+        EXPECT_NE(help.find(row), std::string::npos) << row << "\n" << help;
     for (const Setting& setting : machine_settings())
         EXPECT_EQ(help.find("  " + std::string(setting.name) + " ") != std::string::npos, !setting.help.empty())
             << setting.name << ":\n" << help;
@@ -108,7 +122,7 @@ TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage
 TEST(CommandLine, HelpSaysSoOfAProgramThatReadsNoKey) {
     std::ostringstream output, errors;
     read_command_line(editor, {"--help"}, output, errors);
-    EXPECT_NE(output.str().find("Edits.\nKeys: none; it reads no key.\nSettings of"), std::string::npos) << output.str();
+    EXPECT_NE(output.str().find("Edits.\nKeys: none; it reads no key.\nIn a window,"), std::string::npos) << output.str();
 }
 
 TEST(CommandLine, AHugeArgumentIsNamedCutInTheMiddle) {

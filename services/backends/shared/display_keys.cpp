@@ -17,6 +17,9 @@ constexpr DisplayKey table[] = {
     {"F9", KeyModifier::none, DisplayAction::recording, in_window | on_pixel_terminal, ""},
     {"Pause", KeyModifier::none, DisplayAction::pause, in_window | on_page,
      "Pause (Pause/Break) holds the program until the next key."},
+    // A terminal's picture is damaged by others (a selection, a stray message); the window and
+    // the page redraw their own.
+    {"l", KeyModifier::control, DisplayAction::repaint, on_terminal | on_pixel_terminal, ""},
 };
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -1,5 +1,6 @@
 // The display's keys: the keys a back-end keeps for itself instead of handing them to the
-// program (full screen, a screenshot, a recording, Pause, the page's way out of the screen).
+// program (full screen, a screenshot, a recording, Pause, the page's way out of the screen, the
+// terminal's repaint).
 // One table says which key does what where, and what the page says of it: the window and the
 // terminal look their keys up in it, and the site's build writes the page's share of it into
 // the page's script and its key hint (services/tools/write_page_display_keys.cpp), so that the
@@ -20,6 +21,7 @@ enum class DisplayAction {
     screenshot,    // a PNG of the picture, once the keys before it are taken
     recording,     // a GIF recording starts, or stops
     pause,         // the program stands still until the next key
+    repaint,       // the whole screen is drawn again, over whatever damaged it
 };
 
 // Where a key can be the display's. A terminal that shows pixels (sixel, kitty) records; one

@@ -146,9 +146,14 @@ void KeyInbox::take_due_screenshots(const Screen& screen) {
 
 void KeyInbox::end_if_close_overdue() {
     if (!closed_ || ended_) return;
+    end_if_closed_without_quit_key();
     const RealClock::time_point now = RealClock::now();
     if (!grace_started_at_) grace_started_at_ = now;
     if (now - *grace_started_at_ > quit_key_grace) end_now();
+}
+
+void KeyInbox::end_if_closed_without_quit_key() {
+    if (closed_ && !ended_ && quit_key_.empty()) end_now();
 }
 
 void KeyInbox::end_now() {

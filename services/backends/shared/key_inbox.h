@@ -62,8 +62,12 @@ public:
     void deliver(std::deque<std::string>& buffer, const Screen& screen, KeyWait wait);
     // Takes the screenshots that wait for no key (the program stands still, paused).
     void take_due_screenshots(const Screen& screen);
-    // Throws WindowClosed when the quit key had its time and the program is still running.
+    // Throws WindowClosed when the quit key had its time and the program is still running, or
+    // at once after a close when the program has no quit key.
     void end_if_close_overdue();
+    // Throws WindowClosed when the window was closed and the program has no quit key to be
+    // pressed for it: such a program ends from a sleep or a pause too, not only at a key read.
+    void end_if_closed_without_quit_key();
 
     // What the display says about its own doings (a screenshot saved), shown over the picture.
     Notice& notice() { return notice_; }

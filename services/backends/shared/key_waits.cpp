@@ -21,6 +21,7 @@ void KeyWaits::sleep_until(RealClock::time_point deadline) {
     const auto arrivals = inbox_.arrivals();
     while (!steps_.input_gone()) {
         steps_.gather_input();
+        inbox_.end_if_closed_without_quit_key();  // a pause slept out in full would keep it running
         if (inbox_.arrivals() != arrivals) return;  // a key, or the window closed
         steps_.present_if_due();
         if (RealClock::now() >= deadline) return;

@@ -4,6 +4,7 @@ set(sources
   cell_picture.cpp
   kitty_images.cpp
   pixel_picture.cpp
+  plain_lines.cpp
   sixel_image.cpp
   terminal_backend.cpp
   terminal_input.cpp

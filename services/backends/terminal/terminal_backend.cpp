@@ -1,7 +1,9 @@
 // The terminal back-end. Input is read whenever the machine pumps it (just before it shows its
 // picture) and while it sleeps or waits; output is painted at most once per refresh (30 times a
-// second for the graphics screens), only what changed, with no alternate screen, so what the
-// program leaves stays on the terminal and the cursor ends where the program's cursor stood.
+// second for the graphics screens, once the terminal's size has settled), only what changed,
+// with no alternate screen, so what the program leaves stays on the terminal and the cursor ends
+// where the program's cursor stood; between frames it rests below the output. A terminal that
+// takes no escape sequences gets the text screen as plain lines and nothing else.
 // The graphics modes are painted on the terminal too (sixel, kitty or character cells, as asked
 // of the terminal at start), or, where the display was found reachable at start, shown in a
 // window while the terminal still delivers keys.
@@ -10,6 +12,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "window/sdl_display.h"
 #include "window/sdl_speaker.h"
 #include "window/window_backend.h"
+#include "plain_lines.h"
 #include "terminal_input.h"
 #include "terminal_keys.h"
 #include "terminal_output.h"
@@ -42,9 +46,23 @@ constexpr std::string_view below_the_screen = "\x1b[25;1H\r\n";
 constexpr std::string_view show_cursor = "\x1b[?25h";
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 constexpr std::string_view clear_terminal = "\x1b[0m\x1b[H\x1b[2J";
+// A terminal's size counts as settled once it has not changed for this long, and only then is
+// a picture painted at it: a terminal started with the program as its command may still be
+// sized and placed (a window manager fitting it to the screen), and after a resize the answer
+// to the size queries takes the terminal's round trip.
+constexpr auto size_settling = 200ms;
 
 bool too_small(TerminalSize size) {
     return size.columns > 0 && size.rows > 0 && (size.columns < max_columns || size.rows < text_rows);
+}
+
+// A terminal that says it understands no escape sequence (TERM=dumb), or says nothing: it gets
+// none, and the text screen as plain lines.
+std::optional<std::string> dumb_terminal() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') return "TERM is not set";
+    if (std::string_view(term) == "dumb") return "TERM=dumb";
+    return std::nullopt;
 }
 
 std::string size_text(TerminalSize size) { return std::to_string(size.columns) + "×" + std::to_string(size.rows); }
@@ -58,7 +76,7 @@ public:
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
           signal_stats_(frames_.stats_path(), frames_.started()),
-          session_(settings.program_name),
+          session_(settings.program_name, dumb_terminal().has_value()),
           speaker_(settings),
           graphics_in_window_(settings.graphics_in_window),
           size_(TerminalSession::size()),
@@ -66,11 +84,14 @@ public:
         session_.hold_error_output(true);
         inbox_.use_recording(recording_);
         update_signal_stats();
-        if (graphics_in_window_) return;
+        if (dumb_terminal()) plain_.emplace();
+        if (graphics_in_window_ || plain_) return;
         const TerminalAbilities abilities = probe_terminal(graphics_named(settings.terminal_graphics));
         shows_pixels_ = abilities.graphics != TerminalGraphics::cells;
         picture_.emplace(abilities, colour_depth_of_environment());
+        cell_answered_ = abilities.cell_answered;
         input_.feed(abilities.typed);  // typed while the terminal was asked: keys, in order
+        size_settles_ = RealClock::now() + size_settling;
         update_signal_stats();
     }
 
@@ -110,6 +131,13 @@ public:
     }
 
     void mode_changed(const Screen& screen) override {
+        if (plain_ && !graphics_in_window_) {
+            if (screen.mode != 0)
+                throw DisplayUnavailable("the terminal (" + *dumb_terminal() +
+                                         ") shows plain text only, no graphics screen: QUILLWORK_DISPLAY=window shows "
+                                         "it in a window on a desktop");
+            return;
+        }
         if (!graphics_in_window_) {
             if (screen.mode == 0) {
                 write_now(picture_->leave());
@@ -125,7 +153,7 @@ public:
             window_->on_pause([this](bool paused) { speaker_.pause(paused); });
             if (!document_.empty()) window_->set_document(document_);
             session_.hold_error_output(false);  // messages may come out under the note below
-            write_now(std::string(clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
+            write_now(std::string(plain_ ? "" : clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
             forget_terminal();
         } else if (screen.mode == 0 && window_) {
             window_.reset();
@@ -154,7 +182,10 @@ private:
         finished_ = true;
         speaker_.finish(1s);
         window_.reset();
-        if (screen_.mode == 0 && !too_small_) {
+        if (plain_) {
+            paint(true);
+            session_.restore(session_.cursor_below());
+        } else if (screen_.mode == 0 && !too_small_) {
             paint(true);
             session_.restore(cursor_to(screen_.cursor));
         } else {
@@ -166,7 +197,8 @@ private:
 
     // The statistics' lines after the frames': the bytes written and the way the graphics showed.
     std::vector<std::pair<std::string, std::string>> more_stats() const {
-        return {{"bytes", std::to_string(bytes_written_)}, {"terminal_graphics", picture_ ? std::string(picture_->way()) : "window"}};
+        const std::string way = picture_ ? std::string(picture_->way()) : graphics_in_window_ ? "window" : "none";
+        return {{"bytes", std::to_string(bytes_written_)}, {"terminal_graphics", way}};
     }
 
     // What a signal that ends the program writes as the statistics, kept up with each frame.
@@ -185,13 +217,19 @@ private:
     }
 
     // The display's keys on the terminal act at once (F12 asks for a screenshot, as in the
-    // window, and F9 starts or stops a recording where the terminal shows pixels); every other
-    // key goes to the program.
+    // window, F9 starts or stops a recording where the terminal shows pixels, Ctrl+L paints the
+    // whole screen again); every other key goes to the program.
     void take_keys(std::vector<std::string>& keys) {
         const DisplayPlace place = shows_pixels_ ? on_pixel_terminal : on_terminal;
         for (std::string& key : keys) {
-            const std::optional<DisplayAction> action = display_action(place, {function_key_name(key)});
-            if (action == DisplayAction::screenshot)
+            if (is_size_report(key)) {
+                take_size_report(key);
+                continue;
+            }
+            const std::optional<DisplayAction> action = display_action(place, pressed_key(key));
+            if (action == DisplayAction::repaint)
+                start_over();
+            else if (action == DisplayAction::screenshot)
                 inbox_.request_screenshot();
             else if (action == DisplayAction::recording)
                 inbox_.toggle_recording();
@@ -205,7 +243,48 @@ private:
         const bool resumed = session_.take_resumed();
         const bool resized = session_.take_resized();
         if (!resumed && !resized) return;
+        if (plain_ && !resumed) return;
+        const TerminalSize before = size_;
+        start_over();
+        if (resized || size_ != before) take_new_size();
+    }
+
+    // After a resize (or a resume that finds another size) the cell may have changed too: the
+    // terminal's pixels say it, or, from a terminal that answered the size queries at start, the
+    // answers to them again. Either way the picture waits for the size to settle.
+    void take_new_size() {
+        size_settles_ = RealClock::now() + size_settling;
+        if (!picture_) return;
+        const PixelSize cell = cell_of_window(size_.columns, size_.rows, size_.pixel_width, size_.pixel_height);
+        if (cell.known()) {
+            picture_->set_cell(cell);
+        } else if (cell_answered_) {
+            size_answers_.emplace(size_.columns, size_.rows);
+            write_now(cell_size_queries);
+        }
+    }
+
+    // A size the terminal reports (asked after a resize, or on its own) is believed where its
+    // pixels are not given with its size; a new cell paints the whole picture at it, once settled.
+    void take_size_report(std::string_view report) {
+        if (!picture_ || cell_of_window(size_.columns, size_.rows, size_.pixel_width, size_.pixel_height).known()) return;
+        if (!size_answers_) size_answers_.emplace(size_.columns, size_.rows);
+        size_answers_->feed(report);
+        const PixelSize cell = size_answers_->abilities().cell, before = picture_->cell();
+        if (!cell.known() || cell == before) return;
+        picture_->set_cell(cell);
         forget_terminal();
+        size_settles_ = RealClock::now() + size_settling;
+    }
+
+    // A picture waits while the terminal's size settles; the text screen needs only its cells.
+    bool picture_waits_for_size() const { return picture_ && screen_.mode != 0 && RealClock::now() < size_settles_; }
+
+    // The terminal's contents are unknown (resumed, resized, damaged): everything is painted
+    // again, or the message that stands in for it written again.
+    void start_over() {
+        forget_terminal();
+        if (plain_) return;  // the whole screen is written again, as lines; no size matters
         const TerminalSize size = size_ = TerminalSession::size();
         too_small_ = too_small(size);
         if (too_small_)
@@ -224,6 +303,7 @@ private:
 
     void forget_terminal() {
         painter_.forget();
+        if (plain_) plain_->forget();
         if (picture_) picture_->forget();
         terminal_known_ = false;
         painted_cursor_.reset();
@@ -241,6 +321,7 @@ private:
     }
 
     bool needs_paint() const {
+        if (plain_) return !window_ && screen_.mode == 0 && plain_->behind(screen_);
         return !window_ && !too_small_ &&
                (!terminal_known_ || screen_.version != painted_version_ || screen_.input_cursor != painted_cursor_ ||
                 notice_now() != painted_notice_);
@@ -255,8 +336,12 @@ private:
     // last of all goes out at once, whole, whatever was pending.
     void paint(bool even_if_not_due) {
         const auto now = RealClock::now();
+        if (plain_) {
+            paint_plain(now, even_if_not_due);
+            return;
+        }
         if (even_if_not_due && output_.abandon()) forget_terminal();
-        if (!needs_paint() || (!even_if_not_due && (!frames_.due(now) || !output_.ready()))) return;
+        if (!needs_paint() || (!even_if_not_due && (!frames_.due(now) || !output_.ready() || picture_waits_for_size()))) return;
         std::string out;
         if (cursor_shown_) out += hide_cursor;
         std::optional<CellPosition> cursor = screen_.input_cursor;
@@ -280,7 +365,12 @@ private:
         if (notice_as_text && !notice.empty()) out += notice_over_row(bottom_row, notice);
         painted_notice_ = notice;
         cursor_shown_ = cursor.has_value();
-        if (cursor_shown_) out += cursor_to(*cursor) + std::string(show_cursor);
+        // Between frames the cursor rests below the output, so that a shell that prints while the
+        // program stops (Ctrl+Z through a wrapper, whose shell speaks first) writes beneath it.
+        if (cursor_shown_)
+            out += cursor_to(*cursor) + std::string(show_cursor);
+        else
+            out += cursor_to({bottom_row + 1, 1});
         if (even_if_not_due)
             session_.write(out);
         else
@@ -290,6 +380,18 @@ private:
         frames_.presented(now);
         painted_version_ = screen_.version;
         painted_cursor_ = screen_.input_cursor;
+        update_signal_stats();
+    }
+
+    // The text screen on a plain terminal, as lines once it holds still (at once at the end).
+    void paint_plain(RealClock::time_point now, bool at_end) {
+        if (!needs_paint()) return;
+        const std::string out = plain_->update(screen_, now, at_end);
+        session_.set_line_open(plain_->line_open());
+        if (out.empty()) return;
+        session_.write(out);
+        bytes_written_ += out.size();
+        frames_.presented(now);
         update_signal_stats();
     }
 
@@ -307,7 +409,11 @@ private:
     RealClock::time_point next_wake() const override {
         auto wake = RealClock::time_point::max();
         if (window_) wake = window_->next_present(screen_);
-        if (needs_paint() && output_.ready())
+        if (plain_) {
+            if (needs_paint()) wake = std::min(wake, std::max(RealClock::now(), plain_->next_update()));
+        } else if (needs_paint() && picture_waits_for_size())
+            wake = std::min(wake, size_settles_);
+        else if (needs_paint() && output_.ready())
             wake = std::max(RealClock::now(), frames_.next_frame());
         else if (needs_paint() && !output_.pending())
             wake = std::min(wake, RealClock::now() + terminal_check_period);  // the driver's queue drains
@@ -348,7 +454,11 @@ private:
     SdlSpeaker speaker_;
     bool graphics_in_window_;
     std::optional<TerminalPicture> picture_;  // the graphics screens, when they are on the terminal
+    std::optional<PlainLines> plain_;         // the text screen on a terminal that takes no escape sequence
     TerminalSize size_;
+    RealClock::time_point size_settles_{};  // until then a picture waits for the size to settle
+    bool cell_answered_ = false;              // the terminal answered its cell size at start
+    std::optional<ReplyReader> size_answers_;  // the terminal's size reports since it was last asked
     Recording recording_;        // F9's, in the window or in the terminal's pixel modes
     bool shows_pixels_ = false;  // sixel or kitty graphics, where F9 records
     bool terminal_known_ = false;
@@ -367,7 +477,7 @@ private:
 
 std::unique_ptr<Backend> make_terminal_backend(const Screen& screen, const DisplaySettings& settings) {
     const TerminalSize size = TerminalSession::size();
-    if (::isatty(0) && ::isatty(1) && too_small(size))  // the window is advised only where one can open
+    if (::isatty(0) && ::isatty(1) && !dumb_terminal() && too_small(size))  // the window is advised only where one can open
         throw DisplayUnavailable("the terminal is " + size_text(size) + ", smaller than the 80×25 text screen: make it larger" +
                                  (desktop_reachable() ? ", or run with QUILLWORK_DISPLAY=window" : ""));
     return std::make_unique<TerminalBackend>(screen, settings);

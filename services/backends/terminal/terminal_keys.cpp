@@ -135,6 +135,7 @@ Decoded decode_escape(std::string_view bytes) {
             const char final = static_cast<char>(c);
             if (private_marker) return {at + 1, {}};
             if (kind == 'O') return {at + 1, single_shift_key(final)};
+            if (final == 't') return {at + 1, std::string(bytes.substr(0, at + 1))};  // a size report, for the back-end
             if (final == '~' || final == '^' || final == '@') return {at + 1, scan_key(tilde_scan_code(first_number))};
             return {at + 1, final_byte_key(final)};
         } else {
@@ -203,6 +204,15 @@ void TerminalKeyDecoder::flush(std::vector<std::string>& keys) {
         feed("", keys);
     }
 }
+
+PressedKey pressed_key(std::string_view key) {
+    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
+    if (key.size() == 1 && key[0] >= 1 && key[0] <= 26 && key[0] != '\b' && key[0] != '\t' && key[0] != '\r')
+        return {letters.substr(static_cast<std::size_t>(key[0] - 1), 1), false, true};
+    return {function_key_name(key)};
+}
+
+bool is_size_report(std::string_view key) { return key.size() > 3 && key.starts_with("\x1b[") && key.back() == 't'; }
 
 std::string_view function_key_name(std::string_view key) {
     static constexpr std::string_view names[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};

@@ -7,18 +7,30 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/display_keys.h"
+
 namespace quillwork {
 
 // The name of a function key's PC key text ("F12"), as the display keys' table names keys;
 // empty for any other key.
 std::string_view function_key_name(std::string_view key);
 
+// A key as the display keys' table knows it: a function key by its name, and a control
+// character that only Ctrl and a letter type (Ctrl+L; not Tab, Enter or Backspace, whose own
+// keys send them) as that letter with Ctrl held.
+PressedKey pressed_key(std::string_view key);
+
+// Whether a decoded "key" is the terminal's report of its size, which the decoder passes on.
+bool is_size_report(std::string_view key);
+
 class TerminalKeyDecoder {
 public:
     // Decodes `bytes`, appending each finished key to `keys`. The start of an escape sequence
     // or of a UTF-8 character waits for the bytes that finish it. A control sequence or string
     // that is no key (a terminal's answer, however long and however late) is dropped whole as
-    // its bytes come, so what is held stays a few bytes.
+    // its bytes come, so what is held stays a few bytes. A report of the terminal's size
+    // (CSI ... t: its cell or window in pixels, as a resize makes it send) is passed on as its
+    // bytes, for the back-end: it starts with ESC, as no key text but Esc's does.
     void feed(std::string_view bytes, std::vector<std::string>& keys);
     // True while the bytes held mean keys if nothing follows them soon (a lone Esc, say).
     bool waiting() const;

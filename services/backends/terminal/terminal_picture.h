@@ -33,6 +33,9 @@ public:
     std::optional<CellPosition> cursor(const Screen& screen) const;
     // The terminal's contents are unknown: the next paint clears it and paints everything.
     void forget() { known_ = false; }
+    // The terminal's cell in pixels, as it said it at start or since (unknown: not said).
+    PixelSize cell() const { return abilities_.cell; }
+    void set_cell(PixelSize cell) { abilities_.cell = cell; }
     // The bytes that take the picture away before the text screen comes back.
     std::string leave();
     // The bytes that would take the painted picture off the terminal at any moment, empty where

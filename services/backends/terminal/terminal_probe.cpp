@@ -21,7 +21,6 @@ namespace {
 
 constexpr char escape = '\x1b';
 constexpr std::string_view kitty_query = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-constexpr std::string_view cell_size_queries = "\x1b[16t\x1b[14t";  // the cell, then the window, in pixels
 constexpr std::string_view sixel_limit_query = "\x1b[?2;1;0S";
 constexpr std::string_view device_attributes_query = "\x1b[c";
 constexpr std::size_t incomplete = static_cast<std::size_t>(-1);
@@ -77,6 +76,11 @@ void read_answers(ReplyReader& reader, std::chrono::steady_clock::time_point dea
 }
 
 }  // namespace
+
+PixelSize cell_of_window(int columns, int rows, int pixel_width, int pixel_height) {
+    if (columns <= 0 || rows <= 0 || pixel_width <= 0 || pixel_height <= 0) return {};
+    return sane_cell(pixel_width / columns, pixel_height / rows);
+}
 
 std::string_view graphics_name(TerminalGraphics graphics) {
     switch (graphics) {
@@ -169,8 +173,7 @@ TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced, std::ch
     winsize size{};
     const bool sized = ::ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
     ReplyReader reader(sized ? size.ws_col : 0, sized ? size.ws_row : 0);
-    PixelSize cell;
-    if (sized && size.ws_xpixel > 0 && size.ws_ypixel > 0) cell = sane_cell(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
+    const PixelSize cell = sized ? cell_of_window(size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel) : PixelSize{};
     const bool pixels_wanted = forced != TerminalGraphics::cells;
     const bool ask_cell = pixels_wanted && !cell.known();
     if (!forced || ask_cell) {
@@ -190,6 +193,7 @@ TerminalAbilities probe_terminal(std::optional<TerminalGraphics> forced, std::ch
         found = reader.abilities();
     }
     found.graphics = graphics;
+    found.cell_answered = !cell.known() && found.cell.known();
     if (cell.known()) found.cell = cell;
     return found;
 }

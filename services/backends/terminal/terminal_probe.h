@@ -22,6 +22,7 @@ struct PixelSize {
     int width = 0;  // pixels; 0: not known
     int height = 0;
     bool known() const { return width > 0 && height > 0; }
+    bool operator==(const PixelSize&) const = default;
 };
 
 // The largest picture put on a terminal, whatever size the terminal says it has: the pixels of
@@ -35,7 +36,15 @@ struct TerminalAbilities {
     PixelSize largest_sixel;  // the largest sixel picture the terminal shows (unknown: no limit said)
     std::string typed;        // bytes that came in with the answers and are no answer: keys
     bool answered = false;    // the terminal answered the device attributes
+    bool cell_answered = false;  // the cell came from the terminal's answers: asked again after a resize
 };
+
+// The queries of the cell's and then the window's size in pixels, which ReplyReader reads.
+inline constexpr std::string_view cell_size_queries = "\x1b[16t\x1b[14t";
+
+// The cell that a terminal's size in cells and in pixels (TIOCGWINSZ) gives, within the bounds
+// answers are believed in; unknown where the pixels are not given.
+PixelSize cell_of_window(int columns, int rows, int pixel_width, int pixel_height);
 
 // Reads a terminal's answers out of the bytes it sends: graphics replies, device attributes,
 // cell and window sizes, the sixel limit; every other byte is kept as typed. Sizes are believed

@@ -37,6 +37,7 @@ struct TerminalState {
     bool raw = false;          // the terminal is in the program's hands
     bool original_known = false;  // `original` holds the settings the program found
     bool hold_wanted = false;  // standard error is to be held while raw
+    bool plain = false;        // the terminal understands no escape sequence: none is sent
     termios original{};
     int real_error_fd = -1;  // a copy of standard error as the program found it, or -1
     int held_error_fd = -1;  // the in-memory file that holds messages back, or -1
@@ -50,6 +51,7 @@ volatile std::sig_atomic_t resumed = 0;
 char picture_removal[64];
 volatile std::sig_atomic_t picture_removal_size = 0;
 volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t plain_line_open = 0;  // TerminalSession::set_line_open's
 
 // Where the cursor goes when a signal ends or suspends the program: below the text screen, or
 // below a picture that reaches further (TerminalSession::set_bottom_row); the size is 0 while
@@ -120,14 +122,14 @@ void enter_raw() {
     raw.c_cc[VTIME] = 0;
     state.raw = true;
     set_settings(raw);
-    write_fully(1, hide_cursor);
+    if (!state.plain) write_fully(1, hide_cursor);
     if (state.hold_wanted) start_holding();
 }
 
 void leave_raw(std::string_view last_words) {
     if (!state.raw) return;
     write_fully(1, last_words);
-    write_fully(1, show_cursor);
+    if (!state.plain) write_fully(1, show_cursor);
     set_settings(state.original);
     state.raw = false;
     stop_holding();
@@ -137,6 +139,7 @@ void leave_raw(std::string_view last_words) {
 void take_picture_off() { write_fully(1, std::string_view(picture_removal, static_cast<std::size_t>(picture_removal_size))); }
 
 std::string_view cursor_below_the_output() {
+    if (state.plain) return plain_line_open ? "\r\n" : "";
     const std::size_t size = static_cast<std::size_t>(below_the_output_size);
     return size > 0 ? std::string_view(below_the_output, size) : below_the_screen;
 }
@@ -194,7 +197,7 @@ void on_resize(int) { resized = 1; }
 // program's, and is about to end the program: the terminal comes back and the report out.
 void on_sanitizer_death() {
     if (state.raw) take_picture_off();
-    leave_raw(below_the_screen);
+    leave_raw(state.plain ? "" : below_the_screen);
 }
 
 // The handler for `signal_number` unless the signal is ignored (or cannot be caught).
@@ -254,7 +257,7 @@ void prepare_holding() {
 
 }  // namespace
 
-TerminalSession::TerminalSession(std::string_view program_name) {
+TerminalSession::TerminalSession(std::string_view program_name, bool plain) {
     if (!::isatty(0) || !::isatty(1))
         throw DisplayUnavailable("QUILLWORK_DISPLAY=terminal needs standard input and output on a terminal: start the "
                                  "program from one, or leave QUILLWORK_DISPLAY unset for a window on a desktop");
@@ -264,6 +267,8 @@ TerminalSession::TerminalSession(std::string_view program_name) {
     resumed = 0;
     resized = 0;
     below_the_output_size = 0;
+    plain_line_open = 0;
+    state.plain = plain;
     prepare_holding();
     state.wanted = true;
     install_handlers();
@@ -284,7 +289,7 @@ void TerminalSession::write(std::string_view bytes) { write_fully(1, bytes); }
 TerminalSize TerminalSession::size() {
     winsize size{};
     if (::ioctl(1, TIOCGWINSZ, &size) != 0) return {};
-    return {size.ws_col, size.ws_row};
+    return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
 void TerminalSession::hold_error_output(bool hold) {
@@ -321,6 +326,8 @@ void TerminalSession::set_bottom_row(int row) {
     std::memcpy(below_the_output, bytes.data(), bytes.size());
     below_the_output_size = static_cast<std::sig_atomic_t>(bytes.size());
 }
+
+void TerminalSession::set_line_open(bool open) { plain_line_open = open ? 1 : 0; }
 
 std::string TerminalSession::cursor_below() const { return std::string(cursor_below_the_output()); }
 

@@ -17,14 +17,18 @@ namespace quillwork {
 struct TerminalSize {
     int columns = 0;  // 0: the terminal does not say
     int rows = 0;
+    int pixel_width = 0;  // the whole terminal's pixels; 0: the terminal does not say
+    int pixel_height = 0;
+    bool operator==(const TerminalSize&) const = default;
 };
 
 class TerminalSession {
 public:
     // Raw input on standard input (keys at once, no echo; Ctrl+C, Ctrl+Z and Ctrl+\ still
     // signal), the cursor hidden, standard error held back. Throws DisplayUnavailable when
-    // standard input and output are not a terminal.
-    explicit TerminalSession(std::string_view program_name);
+    // standard input and output are not a terminal. A `plain` terminal (one that understands no
+    // escape sequence) is sent none, here or by any handler.
+    explicit TerminalSession(std::string_view program_name, bool plain = false);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -52,8 +56,11 @@ public:
     // suspends the program leaves the cursor below it (below the text screen's 25 rows at the
     // least), so the shell's prompt never lands inside a picture.
     void set_bottom_row(int row);
-    // The bytes that put the cursor at the start of the line below that row.
+    // The bytes that put the cursor at the start of the line below that row (on a plain
+    // terminal: that end the line written last, if it was left open).
     std::string cursor_below() const;
+    // On a plain terminal, whether the line written last is still open (a line input's).
+    void set_line_open(bool open);
 
     // Gives the terminal back: writes `last_words` (where the cursor ends), shows the cursor,
     // restores the settings the program started with and lets held messages out. Later

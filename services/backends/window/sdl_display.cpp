@@ -354,6 +354,7 @@ void SdlDisplay::act(DisplayAction action) {
         case DisplayAction::recording: inbox_.toggle_recording(); break;
         case DisplayAction::pause: paused_ = true; break;
         case DisplayAction::leave_screen: break;  // the page's alone
+        case DisplayAction::repaint: break;       // the terminal's alone
     }
 }
 

@@ -5,6 +5,7 @@
 #include "window_backend.h"
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 
 #include "shared/frame_pacer.h"
@@ -12,7 +13,9 @@
 #include "shared/key_waits.h"
 #include "shared/pointer_walk.h"
 #include "shared/recording.h"
+#include "desktop_notification.h"
 #include "ending_signals.h"
+#include "rescue_notices.h"
 #include "sdl_display.h"
 #include "sdl_speaker.h"
 
@@ -26,6 +29,7 @@ class WindowBackend : public Backend, private WaitSteps {
 public:
     WindowBackend(const Screen& screen, const DisplaySettings& settings)
         : screen_(screen),
+          program_name_(settings.program_name),
           inbox_(settings.program_name, settings.quit_key),
           frames_(settings.stats_path),
           signal_stats_(frames_.stats_path(), frames_.started()),
@@ -37,6 +41,7 @@ public:
         display_->on_pause([this](bool paused) { speaker_.pause(paused); });
         inbox_.use_pointer(walk_);
         display_->on_pointer([this](SdlDisplay::Pointer change, int x, int y) { follow_pointer(change, x, y); });
+        name_earlier_rescues();
     }
 
     void pump_input() override {
@@ -71,6 +76,13 @@ public:
 
     void name_document(const std::string& host_path) override {
         if (display_) display_->set_document(host_path);
+    }
+
+    // Standard error says it already; a program started from a menu has none in sight, so the
+    // desktop is told too, now and at the next start.
+    void work_kept(const std::string& what, const std::string& host_path) override {
+        remember_rescue(program_name_, {what, host_path});
+        notify_desktop({program_name_, program_name_ + ": unsaved work kept", sentence_case(what) + " is kept in " + host_path});
     }
 
     // At a normal end a text screen left with something on it (the credits banner) stays until a
@@ -118,6 +130,20 @@ private:
         display_.reset();
     }
 
+    static std::string sentence_case(std::string text) {
+        if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+        return text;
+    }
+
+    // The rescues of the program's earlier windows, which the user may not have seen told.
+    void name_earlier_rescues() {
+        for (const KeptWork& kept : take_remembered_rescues(program_name_)) {
+            std::cerr << program_name_ << ": " << kept.what << " left unsaved last time is kept in " << kept.host_path << std::endl;
+            notify_desktop({program_name_, program_name_ + ": unsaved work kept",
+                            sentence_case(kept.what) + " left unsaved last time is kept in " + kept.host_path});
+        }
+    }
+
     // A click or a drag on the program's grid walks its cursor with arrow keys.
     void follow_pointer(SdlDisplay::Pointer change, int x, int y) {
         switch (change) {
@@ -129,6 +155,7 @@ private:
     }
 
     const Screen& screen_;
+    std::string program_name_;
     KeyInbox inbox_;
     PointerWalk walk_{screen_};
     FramePacer frames_;

@@ -22,14 +22,6 @@ namespace {
 constexpr int place_count = 16;
 constexpr int largest_side = 16384;
 
-std::string state_directory() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') return std::string(state) + "/quillwork";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/quillwork";
-    return {};
-}
-
 std::optional<WindowPlace> read_place(const std::string& file) {
     std::ifstream in(file);
     if (!in) return std::nullopt;
@@ -49,6 +41,14 @@ std::optional<WindowPlace> read_place(const std::string& file) {
 }
 
 }  // namespace
+
+std::string state_directory() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') return std::string(state) + "/quillwork";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/quillwork";
+    return {};
+}
 
 WindowMemory::WindowMemory(const std::string& program_name) : directory_(state_directory()) {
     if (directory_.empty()) return;

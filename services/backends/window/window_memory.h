@@ -10,6 +10,10 @@
 
 namespace quillwork {
 
+// The suite's state folder, $XDG_STATE_HOME/quillwork (~/.local/state/quillwork when that is
+// unset); empty without either.
+std::string state_directory();
+
 struct WindowPlace {
     int x = 0, y = 0;           // the top-left corner on the desktop, in pixels
     int width = 0, height = 0;  // the window's size when it is not full screen

@@ -32,6 +32,9 @@ struct ProgramInfo {
         std::string refusal;
     };
     std::optional<GivenText> (*given_text)(const std::string& argument) = nullptr;
+    // --help: what closing its window does besides ending it, whole lines ending in '\n', if
+    // anything (tilepad keeps unsaved work).
+    std::string_view window_close = {};
     int manual_section = 6;
 };
 
@@ -64,8 +67,10 @@ struct ServiceError {
 
 // What the program would lose if its display went away under it (an ssh -X session dropping,
 // the X server ended) or the user closed its window: then `keep` is called with the name of a
-// new file in the current directory, rescue-NNN.`extension`, to write it there through the
-// file services, and standard error says where `what` ("the picture") is kept. A lost display
+// new file rescue-NNN.`extension` beside the picture given on the command line (else in the
+// pictures folder the program works in, else in the current directory), to write it there
+// through the file services; standard error says where `what` ("the picture") is kept, and the
+// window tells the desktop too. A lost display
 // keeps it always and ends the program with status 1; a closed window keeps it when `unsaved`
 // says there is something unsaved, and the program then ends as a close ends it.
 void keep_unsaved_work(std::string_view what, std::string_view extension,

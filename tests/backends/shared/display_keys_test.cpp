@@ -13,7 +13,7 @@ using Action = std::optional<DisplayAction>;
 
 TEST(DisplayKeys, EachKeyActsWhereItsRowSays) {
     constexpr auto full = DisplayAction::full_screen, shot = DisplayAction::screenshot, record = DisplayAction::recording,
-                   pause = DisplayAction::pause, leave = DisplayAction::leave_screen;
+                   pause = DisplayAction::pause, leave = DisplayAction::leave_screen, repaint = DisplayAction::repaint;
     const struct {
         const char* what;
         PressedKey pressed;
@@ -32,6 +32,8 @@ TEST(DisplayKeys, EachKeyActsWhereItsRowSays) {
         {"Ctrl+Alt+M is AltGr's", {"m", true, true}, {}, {}, {}, {}},
         {"Ctrl+Meta+M is the system's", {"m", false, true, true}, {}, {}, {}, {}},
         {"M alone", {"m"}, {}, {}, {}, {}},
+        {"Ctrl+L: the terminal's repaint, the program's key elsewhere", {"l", false, true}, {}, repaint, repaint, {}},
+        {"L alone", {"l"}, {}, {}, {}, {}},
         {"a key without a name", {""}, {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -45,7 +47,7 @@ TEST(DisplayKeys, EachKeyActsWhereItsRowSays) {
 TEST(DisplayKeys, AreNamedAsPrintedOnTheKeysWithTheirModifier) {
     std::vector<std::string> names;
     for (const DisplayKey& row : display_keys()) names.push_back(display_key_name(row));
-    EXPECT_EQ(names, (std::vector<std::string>{"F11", "Alt+Enter", "Ctrl+M", "F12", "F9", "Pause"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"F11", "Alt+Enter", "Ctrl+M", "F12", "F9", "Pause", "Ctrl+L"}));
 }
 
 }  // namespace

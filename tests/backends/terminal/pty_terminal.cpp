@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +148,12 @@ void PtyTerminal::type(const std::string& bytes) {
             return;
         }
     }
+}
+
+void PtyTerminal::resize(int columns, int rows, int pixel_width, int pixel_height) {
+    const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns),
+                       static_cast<unsigned short>(pixel_width), static_cast<unsigned short>(pixel_height)};
+    ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtyTerminal::signal(int signal_number) {

@@ -53,6 +53,9 @@ public:
     pid_t pid() const { return pid_; }
     // The terminal holds all the program's output it can: a write of the program's would block.
     bool output_full() const;
+    // Changes the terminal's size, as a terminal does when its window is resized (the program
+    // gets SIGWINCH).
+    void resize(int columns, int rows, int pixel_width = 0, int pixel_height = 0);
     // Sends the program `signal_number`.
     void signal(int signal_number);
     // The exit status (128 + signal), or nullopt while the program still runs after `limit`.

@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -69,13 +70,18 @@ protected:
     }
 
     // xterm running `command` (a shell command) in the test's directory.
-    void start_xterm(const std::string& command) {
+    void start_xterm(const std::string& command) { start_xterm_with(command, "110x39+0+0", false); }
+
+    // The same in a window of `geometry` (xterm's -geometry), or as large as the screen allows.
+    void start_xterm_with(const std::string& command, const std::string& geometry, bool maximized) {
         Launch launch = launch_in(command_output("command -v xterm").substr(0, command_output("command -v xterm").find('\n')),
                                   {{"DISPLAY", desktop.display()}, {"QUILLWORK_DISPLAY", "terminal"}, {"SDL_AUDIODRIVER", "dummy"},
                                    {"QUILLWORK_SPEED", "1"}},
                                   directory.path());
         launch.time_limit = 10 * patience;  // ends a hung xterm, never a slow one
         launch.arguments = xterm_options;
+        *(std::find(launch.arguments.begin(), launch.arguments.end(), "-geometry") + 1) = geometry;
+        if (maximized) launch.arguments.push_back("-maximized");
         launch.arguments.insert(launch.arguments.end(), {"-e", "/bin/sh", "-c", command});
         xterm = std::make_unique<ChildProcess>(launch);
         window = desktop.wait_for_window(title);
@@ -139,6 +145,40 @@ TEST_F(SixelTerminal, TilepadsPictureIsTheScriptedMachinesAt4By3) {
     ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
     EXPECT_EQ(xterm->wait_for_exit(patience), 0);
 }
+
+// Started as the terminal's own command, while the terminal is still being made, sized and
+// placed (a window manager giving it the whole screen): the first picture, which no key
+// repaints, is the scripted machine's, whole.
+struct StartedAs {
+    const char* name;
+    const char* geometry;
+    bool maximized;  // under a window manager, which gives the window the screen
+};
+
+class SixelTerminalAsCommand : public SixelTerminal, public ::testing::WithParamInterface<StartedAs> {};
+
+TEST_P(SixelTerminalAsCommand, TheFirstPictureIsWhole) {
+    if (GetParam().maximized && !desktop.start_window_manager()) GTEST_SKIP() << desktop.why_not();
+    const auto reference = run_headless("tilepad", "{wait 1}");
+    start_xterm_with("exec " + shell_quoted(program_path("tilepad")), GetParam().geometry, GetParam().maximized);
+    ASSERT_TRUE(window) << "xterm did not open: " << xterm->error_output();
+    const Dump& expected = reference.screen;
+    std::pair<int, std::string> wrong;
+    EXPECT_TRUE(eventually([&] {
+        const VirtualDesktop::Picture photo = drawn_photograph();
+        if (photo.width < 640 || photo.height < shown_height + 1) return false;
+        wrong = rows_off_their_share(640, 1, shown_height, [&](int x, int y) { return photo.at(x, y); },
+                                     [&](int x, int row) { return expected.pixel(x, row) ? 0xFFFFFFu : 0u; });
+        return wrong.first == 0;
+    }, patience)) << wrong.first << " photographed rows are not the scripted machine's, first at " << wrong.second;
+    ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
+    EXPECT_EQ(xterm->wait_for_exit(patience), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SixelTerminalAsCommand,
+                         ::testing::Values(StartedAs{"OfItsGeometry", "110x39+0+0", false},
+                                           StartedAs{"MaximizedByTheWindowManager", "110x39+0+0", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SixelTerminal, Whirl320sAnimationStoppedIsTheModelAfterWholePasses) {
     // The key is typed before the program starts, so its title's first poll reads it: one poll.

@@ -366,6 +366,42 @@ TEST_P(SixelPictureAtSignal, LeavesTheCursorBelowThePicture) {
     EXPECT_TRUE(terminal.wait_for_exit().has_value());
 }
 
+// Between frames the cursor rests on the line below the picture, so a shell that prints while
+// the program stops without a word of its own (a wrapper's shell speaks first) writes there:
+// after the first picture, and after a cursor step that paints a few cells inside it.
+TEST(SixelPictureBetweenFrames, TheCursorRestsBelowThePicture) {
+    constexpr int tall_rows = 40;
+    TemporaryDirectory directory;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "sixel"}}),
+                         directory.path(), columns, tall_rows, columns * cell_width, tall_rows * cell_height);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("\x1bP9;1;0q") != std::string::npos; }));
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the picture is never painted whole";
+    const std::size_t raster = terminal.output().find("\x1bP9;1;0q\"1;1;");
+    ASSERT_NE(raster, std::string::npos);
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(terminal.output().c_str() + raster + 13, "%d;%d", &width, &height), 2);
+    const int bottom_row = (height + cell_height - 1) / cell_height;
+    const auto rests_below = [&](const char* when) {
+        const std::string& out = terminal.output();
+        const std::size_t last_image = out.rfind("\x1b\\");
+        ASSERT_NE(last_image, std::string::npos);
+        int row = 0, column = 0;
+        ASSERT_EQ(std::sscanf(out.c_str() + last_image + 2, "\x1b[%d;%dH", &row, &column), 2)
+            << when << ": no cursor move after the last image";
+        EXPECT_EQ(row, bottom_row + 1) << when;
+        EXPECT_EQ(column, 1) << when;
+        EXPECT_EQ(out.find('\x1b', out.find('H', last_image + 2)), std::string::npos) << when << ": nothing after the move";
+    };
+    rests_below("after the first picture");
+    const std::size_t before_step = terminal.output().size();
+    terminal.type("\x1b[C");
+    ASSERT_TRUE(terminal.read_until([&](const std::string& out) { return out.find("\x1bP9;1;0q", before_step) != std::string::npos; }));
+    ASSERT_TRUE(terminal.read_until_quiet(300ms));
+    rests_below("after a cursor step");
+    terminal.type("q");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, SixelPictureAtSignal, ::testing::Values(SIGTERM, SIGINT, SIGTSTP),
                          [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
 
@@ -405,6 +441,138 @@ TEST_P(StatsAtSignal, TheStatisticsAreWrittenAsAtTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, StatsAtSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace quillwork::testing
+
+namespace quillwork::testing {
+namespace {
+
+// A terminal whose size changes just after the program starts, as one started with the program
+// as its command may: it says one size, then another 300 ms later, by a new answer to the size
+// queries, by its window's pixels (SIGWINCH), or by a resize whose new cell the program must ask
+// for. The picture ends at the new size, whole: each row the scripted machine's, none of the
+// first size's images left showing.
+struct SizeChange {
+    const char* name;
+    bool pixels_given;  // the terminal gives its pixels with its size (else it answers the queries)
+    bool resized;       // the terminal's window changes (else only a new answer comes)
+};
+
+void PrintTo(const SizeChange& c, std::ostream* out) { *out << c.name; }
+
+class TerminalSizeChange : public ::testing::TestWithParam<SizeChange> {};
+
+TEST_P(TerminalSizeChange, ThePictureIsPaintedWholeAtTheNewSize) {
+    const SizeChange& c = GetParam();
+    constexpr int first_rows = 31, later_rows = 40;
+    constexpr int later_cell_width = 16, later_cell_height = 32;  // room for 1280×960
+    const auto reference = run_headless("tilepad", "{wait 1}");
+    TemporaryDirectory directory;
+    PtyTerminal terminal(program_path("tilepad"), terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", "kitty"}}),
+                         directory.path(), columns, first_rows, c.pixels_given ? columns * cell_width : 0,
+                         c.pixels_given ? first_rows * cell_height : 0);
+    const auto asked = [&](int times) {
+        return terminal.read_until([&](const std::string& out) { return count_of(out, "\x1b[16t") == times; });
+    };
+    if (!c.pixels_given) {
+        ASSERT_TRUE(asked(1)) << "the cell's size was not asked";
+        terminal.type("\x1b[6;16;8t\x1b[?62c");
+    }
+    terminal.read_for(300ms);  // the terminal's own delay before it changes
+    if (!c.resized) {
+        terminal.type("\x1b[6;" + std::to_string(later_cell_height) + ";" + std::to_string(later_cell_width) + "t");
+    } else if (c.pixels_given) {
+        terminal.resize(columns, later_rows, columns * later_cell_width, later_rows * later_cell_height);
+    } else {
+        terminal.resize(columns, later_rows);
+        ASSERT_TRUE(asked(2)) << "the cell's size was not asked again after the resize";
+        terminal.type("\x1b[6;" + std::to_string(later_cell_height) + ";" + std::to_string(later_cell_width) + "t");
+    }
+    TerminalModel model(columns, later_rows, later_cell_width, later_cell_height);
+    std::size_t fed = 0;
+    std::pair<int, std::string> wrong;
+    const Dump& expected = reference.screen;
+    EXPECT_TRUE(terminal.read_until([&](const std::string& out) {
+        model.feed(out.substr(fed));
+        fed = out.size();
+        if (model.picture_pixel(1279, 959) == -1 || model.picture_pixel(1280, 0) != -1) return false;
+        wrong = rows_off_their_share(
+            640, 2, 960, [&](int x, int y) { return model.picture_pixel(x, y); },
+            [&](int x, int row) { return expected.pixel(x, row) ? 0xFFFFFFL : 0L; });
+        return wrong.first == 0;
+    })) << "no whole picture at 1280×960: " << wrong.first << " rows differ, first at " << wrong.second;
+    EXPECT_EQ(model.fault(), "");
+    EXPECT_EQ(model.hidden_images(), 0) << "the first size's images are deleted";
+    terminal.type("q");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TerminalSizeChange,
+                         ::testing::Values(SizeChange{"ANewAnswer", false, false}, SizeChange{"NewPixels", true, true},
+                                           SizeChange{"AResizeAskedAgain", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quillwork::testing
+
+namespace quillwork::testing {
+namespace {
+
+// Ctrl+L on a screen that others damaged (a stray message over it, a picture half deleted):
+// the whole screen is painted again, in every way of showing it, and the key reaches no
+// program: the probe, which echoes every key's code, never saw a 12.
+struct Repaint {
+    const char* name;
+    const char* graphics;  // QUILLWORK_TERMINAL_GRAPHICS
+    std::string screen;    // the probe's key for the screen painted ("": its text screen)
+};
+
+void PrintTo(const Repaint& c, std::ostream* out) { *out << c.name; }
+
+class TerminalRepaint : public ::testing::TestWithParam<Repaint> {};
+
+TEST_P(TerminalRepaint, CtrlLPaintsTheDamagedScreenAgainAndReachesNoProgram) {
+    const Repaint& c = GetParam();
+    constexpr int tall_rows = 31;
+    const std::string damage = "\x1b[5;1Hwall: the system goes down\x1b[12;30Hxx\x1b_Ga=d,d=A\x1b\\";
+    TemporaryDirectory directory;
+    PtyTerminal terminal(probe, terminal_settings({{"QUILLWORK_TERMINAL_GRAPHICS", c.graphics}}), directory.path(), columns,
+                         tall_rows, columns * cell_width, tall_rows * cell_height);
+    ASSERT_TRUE(terminal.read_until([](const std::string& out) { return out.find("PROBE") != std::string::npos; }));
+    terminal.type(c.screen + "a");
+    ASSERT_TRUE(terminal.read_until_quiet(300ms)) << "the screen is never painted whole";
+    const std::size_t damaged_at = terminal.output().size();
+    terminal.type("\x0c");
+    ASSERT_TRUE(terminal.read_until([&](const std::string& out) { return out.find("\x1b[2J", damaged_at) != std::string::npos; }))
+        << "nothing painted again after Ctrl+L";
+    ASSERT_TRUE(terminal.read_until_quiet(300ms));
+    const std::string& out = terminal.output();
+    TerminalModel undamaged(columns, tall_rows, cell_width, cell_height), repaired(columns, tall_rows, cell_width, cell_height);
+    undamaged.feed(out);
+    repaired.feed(out.substr(0, damaged_at) + damage + out.substr(damaged_at));
+    for (int row = 1; row <= tall_rows; ++row) EXPECT_EQ(repaired.row_text(row), undamaged.row_text(row)) << "row " << row;
+    int pixels_off = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) pixels_off += repaired.picture_pixel(x, y) != undamaged.picture_pixel(x, y);
+    EXPECT_EQ(pixels_off, 0) << "pixels of the picture not painted again";
+    if (std::string_view(c.graphics) == "sixel" && !c.screen.empty()) {
+        const std::size_t first = out.find("\x1bP9;1;0q\"1;1;"), again = out.find("\x1bP9;1;0q\"1;1;", damaged_at);
+        ASSERT_NE(again, std::string::npos) << "no sixel image after Ctrl+L";
+        EXPECT_EQ(out.substr(again, out.find('#', again) - again), out.substr(first, out.find('#', first) - first))
+            << "the first image after Ctrl+L is not the whole picture, as the first one was";
+    }
+    terminal.type("bq");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+    const std::string final_text = file_bytes(directory.path() / "final.txt");
+    EXPECT_NE(final_text.find("97 98 "), std::string::npos) << final_text;
+    EXPECT_EQ(final_text.find("12 "), std::string::npos) << "Ctrl+L reached the program:\n" << final_text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TerminalRepaint,
+                         ::testing::Values(Repaint{"Text", "cells", ""}, Repaint{"Cells", "cells", "G"},
+                                           Repaint{"Kitty", "kitty", "G"}, Repaint{"Sixel", "sixel", "G"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quillwork::testing

@@ -57,6 +57,7 @@ const std::vector<Case>& cases() {
         {"F1 to F5, Linux console", "\x1b[[A\x1b[[B\x1b[[E", {scan(59), scan(60), scan(63)}},
         {"Shift+Tab", "\x1b[Z", {scan(15)}},
         {"rxvt's Shift+Ins", "\x1b[2$", {scan(82)}},
+        {"a size report passes whole, for the back-end", "\x1b[6;16;8tx", {"\x1b[6;16;8t", "x"}},
         {"keypad in application mode", "\x1bOp\x1bOy\x1bOk\x1bOM", {"0", "9", "+", "\r"}},
         {"F11 means no key; F12 is the PC's, which the back-end takes for a screenshot", "\x1b[23~\x1b[24~x",
          {scan(134), "x"}},

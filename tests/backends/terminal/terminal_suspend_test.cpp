@@ -4,6 +4,7 @@
 // and, after `fg`, run on with the terminal raw; at its end the terminal is as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "processes.h"
 #include "program_run.h"
@@ -60,6 +61,47 @@ TEST(TerminalSuspend, AProgramUnderAWrapperStopsAndComesBackEveryTime) {
     pane.send_keys(shell_quoted("stty -g > settings && mv settings after") + " Enter");
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(directory.path() / "after"); }));
     EXPECT_EQ(file_bytes(directory.path() / "after"), before) << "the terminal after the program";
+}
+
+// Through `sh -c`, the wrapper stops with the program and its shell prints its "Stopped" line
+// at once, often before the program has given the terminal back: the line lands where the
+// terminal's cursor rests between frames, which is below the picture (rows 1 to 25 in character
+// cells here), never inside it, whatever the animation was doing when it stopped.
+TEST(TerminalSuspend, ThroughAWrapperTheShellsStoppedLineLandsBelowThePicture) {
+    if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed (Debian package tmux)";
+    if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash for a shell with job control";
+    constexpr int cycles = 20, picture_rows = 25;
+    const TemporaryDirectory directory("quillwork-suspend");
+    TmuxPane pane("exec bash --norc --noprofile -i", 100, 30, directory.path());
+    pane.send_keys(shell_quoted("QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy sh -c " +
+                                shell_quoted(shell_quoted(program_path("whirl320")))) +
+                   " Enter");
+    const pid_t wrapper = pane.program();
+    pid_t program = -1;
+    ASSERT_TRUE(eventually([&] { return (program = first_child(wrapper)) > 0; })) << "the wrapper started nothing";
+    ASSERT_TRUE(eventually([&] { return pane.rows().size() >= 20; })) << "no title:\n" << pane.shown();
+    const std::string title = pane.shown();
+    pane.send_keys("x");  // the title's key: the animation starts
+    ASSERT_TRUE(eventually([&] { return pane.shown() != title; })) << "the animation did not start";
+
+    int clean = 0;
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        pane.send_keys("C-z");
+        ASSERT_TRUE(eventually([&] { return process_state(program) == 'T'; })) << "the program did not stop:\n" << pane.shown();
+        ASSERT_TRUE(eventually([&] { return pane.flat().find("Stopped") != std::string::npos; })) << pane.shown();
+        const std::vector<std::string> rows = pane.rows();
+        const auto stopped = std::find_if(rows.begin(), rows.end(), [](const std::string& row) { return row.find("Stopped") != std::string::npos; });
+        const int stopped_row = static_cast<int>(stopped - rows.begin()) + 1;
+        EXPECT_GT(stopped_row, picture_rows) << "the shell's line landed inside the picture:\n" << pane.shown();
+        if (stopped_row > picture_rows) ++clean;
+        pane.send_keys("fg Enter");
+        ASSERT_TRUE(eventually([&] { return pane.flat().find("Stopped") == std::string::npos; }))
+            << "the picture was not painted again:\n" << pane.shown();
+    }
+    EXPECT_EQ(clean, cycles) << clean << " of " << cycles << " stops left the shell's line below the picture";
+    pane.send_keys("q");
+    EXPECT_TRUE(eventually([&] { return first_child(wrapper) <= 0; })) << pane.shown();
 }
 
 }  // namespace

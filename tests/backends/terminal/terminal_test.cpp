@@ -306,8 +306,12 @@ TEST_F(Terminal, TilepadAt80By25InCellsShowsHelpCursorTilesAndModel) {
         EXPECT_TRUE(eventually([&] { return cells_of(pane->rows()[static_cast<std::size_t>(row - 1)], 45, static_cast<int>(wanted.size())) == wanted; }))
             << "row " << row << ":\n" << pane->shown();
     }
-    EXPECT_NE(pane->rows_with_colours()[1].find("\x1b[38;2;255;255;255m"), std::string::npos)
-        << "the help text is white, in 24-bit colour as COLORTERM says: " << pane->rows_with_colours()[1];
+    // The colour the help text is drawn in is the last one set before it (in its row, or above).
+    const std::vector<std::string> coloured = pane->rows_with_colours();
+    const std::string before_help = coloured[0] + coloured[1].substr(0, coloured[1].find("USE ARROW KEYS"));
+    const std::size_t last_colour = before_help.rfind("\x1b[38;");
+    EXPECT_EQ(last_colour == std::string::npos ? "" : before_help.substr(last_colour, 19), "\x1b[38;2;255;255;255m")
+        << "the help text is white, in 24-bit colour as COLORTERM says: " << coloured[1];
 
     // The cursor box (160, 100)-(164, 104) lights the lower half of cell (13, 21) and the upper of (14, 21).
     EXPECT_TRUE(settled(13, 21, U"\u2584") && settled(14, 21, U"\u2580")) << pane->shown();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "background_program.h"
+#include "notification_service.h"
 #include "program_run.h"
 #include "tmux_pane.h"
 #include "window_fixture.h"
@@ -35,7 +36,7 @@ std::string model_box(const Dump& screen) {
 
 // The rescue file loaded into a fresh editor.
 void expect_loads_back_into(const std::string& rescued, const Reference& reference) {
-    const auto loaded = run_headless("tilepad", "Lrescue-001.pic{enter}{wait 1}{shot loaded.txt}Q", {.files = {{"rescue-001.pic", rescued}}, .environment = {}});
+    const auto loaded = run_headless("tilepad", "Lrescue-001.tpd{enter}{wait 1}{shot loaded.txt}Q", {.files = {{"rescue-001.tpd", rescued}}, .environment = {}});
     ASSERT_EQ(loaded.status, 0) << loaded.error_output;
     EXPECT_EQ(model_box(loaded.shot("loaded.txt")), model_box(reference.screen)) << "the rescued picture loads back differently";
 }
@@ -84,12 +85,31 @@ TEST_F(DisplayLost, UnderTilepadStartedFromATerminalGivesTheTerminalBackAndKeeps
     EXPECT_TRUE(pane.cursor().visible) << "the cursor is still hidden";
     const std::string shown = pane.flat();
     EXPECT_NE(shown.find("tilepad: the display " + desktop.display() + " is lost"), std::string::npos) << pane.shown();
-    EXPECT_NE(shown.find("the picture is kept in " + (directory / "rescue-001.pic").string()), std::string::npos) << pane.shown();
+    EXPECT_NE(shown.find("the picture is kept in " + (directory / "rescue-001.tpd").string()), std::string::npos) << pane.shown();
 
-    ASSERT_TRUE(std::filesystem::exists(directory / "rescue-001.pic"));
-    const std::string rescued = file_bytes(directory / "rescue-001.pic");
+    ASSERT_TRUE(std::filesystem::exists(directory / "rescue-001.tpd"));
+    const std::string rescued = file_bytes(directory / "rescue-001.tpd");
     EXPECT_EQ(rescued, reference.picture_file) << "the rescue file is not the picture file a save writes";
     expect_loads_back_into(rescued, reference);
+}
+
+// In a window the desktop is told of the rescue too: the session bus outlives the X server.
+TEST_F(DisplayLost, UnderTilepadInTheWindowKeepsThePictureAndNotifiesTheDesktop) {
+    NotificationService notifications(directory.path());
+    if (!notifications.available()) GTEST_SKIP() << notifications.why_not();
+    auto program = start("tilepad", "tilepad", {{"DBUS_SESSION_BUS_ADDRESS", notifications.address()}});
+    ASSERT_TRUE(window) << program->error_output();
+    draw("Right");
+    ASSERT_TRUE(desktop.xdotool(*window, "key F12")) << desktop.last_error();  // the step drawn, as above
+    wait_for_screenshot();
+    desktop.end_server();
+    ASSERT_EQ(program->wait_for_exit(), 1) << program->error_output();
+    const std::string rescue = (directory / "rescue-001.tpd").string();
+    EXPECT_EQ(file_bytes(rescue), ",,, 1 , 164 , 100 ,");
+    EXPECT_NE(program->error_output().find("; the picture is kept in " + rescue), std::string::npos) << program->error_output();
+    EXPECT_TRUE(eventually([&] {
+        return notifications.shown() == std::vector<std::string>{"tilepad\ttilepad: unsaved work kept\tThe picture is kept in " + rescue};
+    })) << ::testing::PrintToString(notifications.shown());
 }
 
 TEST_F(DisplayLost, UnderAProgramInTheWindowEndsItWithStatus1AndAMessage) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "background_program.h"
+#include "notification_service.h"
 #include "outside_client.h"
 #include "program_run.h"
 #include "window/window_memory.h"
@@ -48,17 +49,96 @@ TEST_F(WindowDesktop, ClosingUnsavedTilepadKeepsARescueFileThatLoadsBack) {
     screenshot(*program, "tilepad");  // the step is taken: the close comes after it
     desktop.ask_to_close(*window);
     ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
-    ASSERT_EQ(rescue_files(), std::vector<std::string>{"rescue-001.pic"}) << program->error_output();
-    EXPECT_EQ(file_bytes(directory / "rescue-001.pic"), one_tile);
-    EXPECT_NE(program->error_output().find("the picture is kept in " + (directory / "rescue-001.pic").string()), std::string::npos)
+    ASSERT_EQ(rescue_files(), std::vector<std::string>{"rescue-001.tpd"}) << program->error_output();
+    EXPECT_EQ(file_bytes(directory / "rescue-001.tpd"), one_tile);
+    EXPECT_NE(program->error_output().find("the picture is kept in " + (directory / "rescue-001.tpd").string()), std::string::npos)
         << program->error_output();
 
     RunOptions options;
-    options.files = {{"rescued", file_bytes(directory / "rescue-001.pic")}};
+    options.files = {{"rescued", file_bytes(directory / "rescue-001.tpd")}};
     options.arguments = {"rescued"};
     const auto loaded = run_headless("tilepad", "sagain{enter}q", options);
     ASSERT_EQ(loaded.status, 0) << loaded.error_output;
     EXPECT_EQ(loaded.file("again"), one_tile) << "the rescued picture loads back whole";
+}
+
+// Started with a picture from a file manager, the rescue lies beside it; a desktop
+// notification names it, and the next start of tilepad names it again, once.
+TEST_F(WindowDesktop, ARescueBesideTheOpenedPictureIsNotifiedAndNamedAtTheNextStart) {
+    NotificationService notifications(directory.path());
+    if (!notifications.available()) GTEST_SKIP() << notifications.why_not();
+    const Environment bus = {{"DBUS_SESSION_BUS_ADDRESS", notifications.address()}};
+    const auto folder = directory / "my pics #2";
+    write_bytes(folder / "house.tpd", ",,,");
+    auto program = start_with("tilepad", {(folder / "house.tpd").string()}, "house.tpd - tilepad", bus);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desktop.xdotool(*window, "key Right")) << desktop.last_error();
+    screenshot(*program, "tilepad");
+    desktop.ask_to_close(*window);
+    ASSERT_EQ(program->wait_for_exit(), 0) << program->error_output();
+    const std::string rescue = (folder / "rescue-001.tpd").string();
+    EXPECT_EQ(file_bytes(rescue), one_tile) << "beside the opened picture";
+    EXPECT_EQ(rescue_files(), std::vector<std::string>{}) << "nothing in the working folder";
+    EXPECT_NE(program->error_output().find("the picture is kept in " + rescue), std::string::npos) << program->error_output();
+    const std::string told = "tilepad\ttilepad: unsaved work kept\tThe picture is kept in " + rescue;
+    EXPECT_TRUE(eventually([&] { return notifications.shown() == std::vector<std::string>{told}; }))
+        << "the notifications shown: " << ::testing::PrintToString(notifications.shown());
+
+    const std::string again = "the picture left unsaved last time is kept in " + rescue;
+    for (const bool first : {true, false}) {
+        auto next = start("tilepad", "tilepad", bus);
+        ASSERT_TRUE(window);
+        screenshot(*next, "tilepad");  // it has started and read its first key
+        std::filesystem::remove(directory / "tilepad-001.png");
+        ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
+        ASSERT_EQ(next->wait_for_exit(), 0) << next->error_output();
+        EXPECT_EQ(next->error_output().find("tilepad: " + again) != std::string::npos, first) << next->error_output();
+    }
+    EXPECT_EQ(notifications.shown(), (std::vector<std::string>{told, "tilepad\ttilepad: unsaved work kept\tThe picture left "
+                                                                     "unsaved last time is kept in " + rescue}));
+}
+
+// What a desktop entry starts: the names typed are beside the picture it hands over, else in
+// the user's pictures folder (user-dirs.dirs); a name with a folder keeps its meaning.
+TEST_F(WindowDesktop, NamesTypedAreBesideTheOpenedPictureElseInThePicturesFolder) {
+    const auto pictures = directory / "Bilder";
+    std::filesystem::create_directories(pictures);
+    write_bytes(directory / "config" / "user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    const Environment desktop_user = {{"HOME", directory.path().string()}, {"XDG_CONFIG_HOME", (directory / "config").string()}};
+    const auto opened = directory / "my pics #2";
+    write_bytes(opened / "house.tpd", ",,,");
+    std::filesystem::create_directories(directory / "sub");
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* title;
+        std::filesystem::path folder;  // where a bare name is saved
+    };
+    const Case cases[] = {{"a picture handed over", {"--pictures-folder", (opened / "house.tpd").string()}, "house.tpd - tilepad", opened},
+                          {"no picture", {"--pictures-folder"}, "tilepad", pictures},
+                          {"no option", {}, "tilepad", directory.path()}};
+    for (const Case& c : cases) {
+        auto program = start_with("tilepad", c.arguments, c.title, desktop_user);
+        ASSERT_TRUE(window) << c.what;
+        screenshot(*program, "tilepad");  // it reads keys now
+        std::filesystem::remove(directory / "tilepad-001.png");
+        ASSERT_TRUE(desktop.xdotool(*window, "key Right s a Return")) << desktop.last_error();
+        ASSERT_TRUE(desktop.wait_for_window("a - tilepad")) << c.what << ": " << program->error_output();
+        ASSERT_TRUE(desktop.xdotool(*window, "key s s u b slash b Return")) << desktop.last_error();
+        ASSERT_TRUE(desktop.wait_for_window("b - tilepad")) << c.what;
+        ASSERT_TRUE(desktop.xdotool(*window, "key q")) << desktop.last_error();
+        ASSERT_EQ(program->wait_for_exit(), 0) << c.what << ": " << program->error_output();
+        EXPECT_EQ(file_bytes(c.folder / "a"), one_tile) << c.what;
+        EXPECT_EQ(file_bytes(directory / "sub" / "b"), one_tile) << c.what << ": relative to the working folder";
+        std::filesystem::remove(directory / "sub" / "b");
+    }
+    auto viewer = start_with("tileview", {"--pictures-folder"}, "tileview", desktop_user);
+    ASSERT_TRUE(window);
+    screenshot(*viewer, "tileview");
+    ASSERT_TRUE(desktop.xdotool(*window, "key a Return")) << desktop.last_error();
+    EXPECT_TRUE(desktop.wait_for_window("a - tileview")) << "the viewer shows the picture of the pictures folder";
+    ASSERT_TRUE(desktop.xdotool(*window, "key x")) << desktop.last_error();
+    EXPECT_EQ(viewer->wait_for_exit(), 0) << viewer->error_output();
 }
 
 TEST_F(WindowDesktop, NothingIsRescuedWithoutChangesNorWhenQEndsTilepad) {

@@ -27,6 +27,7 @@ Environment WindowTest::window_environment(const Environment& extra) const {
                                {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_RENDER_DRIVER", std::nullopt},
                                {"SDL_AUDIODRIVER", "dummy"},      {"QUILLWORK_DISPLAY", "window"},
                                {"XDG_STATE_HOME", directory.path().string()},
+                               {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},  // no notification reaches the user's desktop
                                {"ASAN_OPTIONS", window_sanitizer_options()}};
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;

@@ -214,7 +214,11 @@ TEST_P(WindowExit, EndsTheProgramWithStatus0) {
 INSTANTIATE_TEST_SUITE_P(WaysOut, WindowExit,
                          ::testing::Values(ExitCase{"TilepadQ", "tilepad", "", false}, ExitCase{"TilepadClosed", "tilepad", "", true},
                                            ExitCase{"Whirl640AnimatingQ", "whirl640", "x", false},
-                                           ExitCase{"Whirl640AnimatingClosed", "whirl640", "x", true}),
+                                           ExitCase{"Whirl640AnimatingClosed", "whirl640", "x", true},
+                                           ExitCase{"TileviewLineInputClosed", "tileview", "", true},
+                                           ExitCase{"WordtintLineInputClosed", "wordtint", "", true},
+                                           ExitCase{"WordtintShowClosed", "wordtint",
+                                                    "n Return 1 Return a Return 1 Return b Return 2 Return", true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(WindowWithoutDesktop, EndsAtStartWithAMessageSayingWhatWorks) {

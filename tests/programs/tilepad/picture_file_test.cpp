@@ -89,7 +89,9 @@ TEST(PictureFile, APictureNamedOnTheCommandLineStartsLoaded) {
     const std::string saved = "HOUSE,,ROOF, 2 , 8 , 40 , 21 , 344 , 192 ,";
     const auto typed = run_tilepad(load_from("house") + "{shot loaded.txt}q", with_files({{"house", saved}}));
     ASSERT_EQ(typed.status, 0) << typed.error_output;
-    for (const std::string name : {"house", "Изображения/дом.tpd"}) {
+    // A name typed at S is beside the picture given.
+    for (const auto& [name, saved_again] : {std::pair<std::string, std::string>{"house", "again"},
+                                            {"Изображения/дом.tpd", "Изображения/again"}}) {
         RunOptions options = with_files({{name, saved}});
         options.arguments = {name};
         const auto run = run_tilepad("{shot loaded.txt}{right}" + save_as("again") + "q", options);
@@ -97,7 +99,7 @@ TEST(PictureFile, APictureNamedOnTheCommandLineStartsLoaded) {
         const Dump loaded = run.shot("loaded.txt");
         EXPECT_EQ(loaded.pixel_rows, typed.shot("loaded.txt").pixel_rows) << name;
         EXPECT_EQ(prompt_line(loaded), std::string(36, ' ')) << name;
-        EXPECT_EQ(run.file("again"), "HOUSE,,ROOF, 2 , 8 , 40 , 1 , 164 , 100 , 21 , 344 , 192 ,") << name;
+        EXPECT_EQ(run.file(saved_again), "HOUSE,,ROOF, 2 , 8 , 40 , 1 , 164 , 100 , 21 , 344 , 192 ,") << name;
         EXPECT_EQ(run.file(name), saved) << name << ": only read";
     }
     RunOptions missing;

@@ -1,5 +1,5 @@
 // tilepng --size: the picture at the monitor's 4:3 fitted into a square, as a file manager's
-// thumbnail asks for it: the image's size, its grey where lines are finer than its pixels, and
+// thumbnail asks for it: the image's size, lines finer than its pixels kept whole, and
 // at 640 the same picture as --aspect.
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@ PngImage fitted(const std::string& picture, int size) {
     EXPECT_EQ(run.error_output, "");
     return read_png_image(run.directory() / "picture.png");
 }
-
-int grey_of(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 
 TEST(FittedSize, TheImageIsTheSizeWideAndThreeQuartersOfItTall) {
     struct Case {
@@ -44,14 +42,20 @@ TEST(FittedSize, AtSixHundredFortyItIsThePictureAtTheMonitorsShape) {
     EXPECT_EQ(image.pixels, shaped.pixels);
 }
 
-// The frame's left side is the one lit column 3 of 640: in 128 columns it falls in column 0,
-// which covers five, so it is a fifth of white there; inside the frame all is black.
-TEST(FittedSize, LinesFinerThanAPixelAreAveragedToGrey) {
-    const PngImage image = fitted(frame_alone, 128);
-    EXPECT_EQ(grey_of(image.at(0, 48)), 51);
-    EXPECT_EQ(image.at(0, 48) >> 8 & 0xFF, 51u) << "white fades to grey, not to a colour";
-    EXPECT_EQ(image.at(30, 48), 0u);
-    EXPECT_EQ(image.at(127, 48), 0u) << "right of the frame, nothing is drawn";
+// The frame's sides are lines one pixel thin (its left side is column 3 of 640): at every size
+// a thumbnail pixel that covers a lit pixel is lit in its colour, so each side stays a whole
+// white line, and inside and right of the frame all stays black.
+TEST(FittedSize, ALinePixelThinStaysAWholeLineInItsColourAtEverySize) {
+    for (const int size : {16, 32, 64, 128, 200, 256}) {
+        const PngImage image = fitted(frame_alone, size);
+        int left_side = 0;  // the thumbnail's column that covers column 3
+        while ((left_side + 1) * 640 / size <= 3) ++left_side;
+        int lit_rows = 0;
+        for (int y = image.height / 4; y < image.height * 3 / 4; ++y) lit_rows += image.at(left_side, y) == 0xFFFFFFu;
+        EXPECT_EQ(lit_rows, image.height * 3 / 4 - image.height / 4) << size << ": the left side is white all along";
+        EXPECT_EQ(image.at(size * 30 / 128, image.height / 2), 0u) << size << ": inside the frame";
+        EXPECT_EQ(image.at(size - 1, image.height / 2), 0u) << size << ": right of the frame, nothing is drawn";
+    }
 }
 
 }  // namespace
