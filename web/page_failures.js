@@ -75,4 +75,5 @@
   window.addEventListener('unhandledrejection', function (event) {
     uncaught(event.reason && event.reason.message ? event.reason.message : event.reason);
   });
+  page.stop = stop;  // also for a link that cannot be opened (web/page/links.js)
 })();

@@ -10,4 +10,10 @@ Module.preRun = [].concat(Module.preRun || [], function () {
     if (/^QUILLWORK_[A-Z_]+$/.test(name)) ENV[name] = value;
   });
   Module.storage.attach(FS, addRunDependency, removeRunDependency);
+  // A page opened by a link may play a run at another speed: the machine's clock is then the
+  // page's (web/page/replay.js), the real one until the page sets one.
+  if (location.hash) {
+    var realNow = _emscripten_get_now;
+    _emscripten_get_now = function () { return Module.page.clock ? Module.page.clock() : realNow(); };
+  }
 });

@@ -207,6 +207,11 @@ window.QuillworkStorage = (function () {
         --storage.pending;
         if (what === 'saved') storage.stored.add(name);
         else storage.stored.delete(name);
+        if (what === 'saved' && storage.waiting.has(name)) {
+          const then = storage.waiting.get(name);
+          storage.waiting.delete(name);
+          then();
+        }
         if (storage.channel) storage.channel.postMessage({ name: name, what: what });
         storage.changed();
       };
@@ -269,24 +274,48 @@ window.QuillworkStorage = (function () {
       }
       return files.sort(function (a, b) { return a.name < b.name ? -1 : a.name > b.name ? 1 : 0; });
     },
+    // `then` once the browser's storage holds the file `name` (written by this page).
+    waiting: new Map(),
+    whenStored: function (name, then) {
+      this.waiting.set(name, then);
+    },
     read: function (name) {
       return this.FS.readFile(this.folder + '/' + name);
     },
     // Writes a whole file and then renames it over the old one, so a failed upload leaves an
     // old file of that name as it was; the rename takes it to the storage.
-    write: function (name, bytes) {
+    // `time` (milliseconds since 1970), when given, is the file's time: a file put back keeps its own.
+    write: function (name, bytes, time) {
       if (!/^[^/\u0000]+$/.test(name) || name.startsWith('.')) throw new Error('"' + name + '" cannot be a file name here');
       const temporary = this.folder + '/.upload-' + name;
       try {
         this.FS.writeFile(temporary, bytes);
+        if (time !== undefined) this.FS.utime(temporary, time, time);
         this.FS.rename(temporary, this.folder + '/' + name);
       } catch (error) {
         try { this.FS.unlink(temporary); } catch (ignored) {}
         throw error;
       }
     },
+    // Deletes a file, giving back what it was ({ bytes, time }), so that the delete can be undone.
     remove: function (name) {
-      this.FS.unlink(this.folder + '/' + name);
+      const path = this.folder + '/' + name;
+      const kept = { bytes: this.FS.readFile(path), time: this.FS.stat(path).mtime.getTime() };
+      this.FS.unlink(path);
+      return kept;
+    },
+    exists: function (name) {
+      try {
+        return this.FS.isFile(this.FS.stat(this.folder + '/' + name).mode);
+      } catch (missing) {
+        return false;
+      }
+    },
+    // A free name for a new file: `wanted`, else `wanted` with the first number that is free.
+    freeName: function (wanted) {
+      if (!this.exists(wanted)) return wanted;
+      for (let number = 2; ; ++number)
+        if (!this.exists(wanted + number)) return wanted + number;
     },
   };
   storage.load();

@@ -1,8 +1,6 @@
-// The typist of the key script: it presses the next key only when the program looks at an
-// empty keyboard buffer, so no key is dropped by accident (shared/typist.h). A poll that finds
-// the buffer empty runs the script up to the next key, which is pressed just after that poll; a
-// waiting read takes the next key at once. With nothing left to press the program ends
-// (status 2). The script is read a step at a time, as the typist reaches it.
+// The scripted machine's back-end: the key script's typist (script_typist.h), whose {shot}
+// dumps and {record} tokens it carries out; with nothing left to press the program ends
+// (status 2).
 #include "headless_backend.h"
 
 #include <sys/stat.h>
@@ -57,85 +55,23 @@ std::string script_of_run_link(const std::string& link, std::string_view program
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(KeyScript script, const Screen& screen, const DisplaySettings& settings)
-    : script_(std::move(script)), screen_(screen) {
+    : screen_(screen) {
+    const bool record_tokens = script.has_record_tokens();
+    typist_.emplace(std::move(script), [this](const ScriptStep& step) { carry_out(step); });
     if (!settings.record_path.empty())
         recording_.emplace(screen, RecordingSettings{settings.program_name, settings.record_path, settings.record_scale,
-                                                     !script_->has_record_tokens(), settings.record_rate});
+                                                     !record_tokens, settings.record_rate});
 }
 
-HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> steps, const Screen& screen) : steps_(std::move(steps)), screen_(screen) {}
-
-std::optional<ScriptStep> HeadlessBackend::next_step() {
-    if (script_) return script_->next();
-    if (next_given_ < steps_.size()) return std::move(steps_[next_given_++]);
-    return std::nullopt;
+HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> steps, const Screen& screen) : screen_(screen) {
+    typist_.emplace(std::move(steps), [this](const ScriptStep& step) { carry_out(step); });
 }
 
-// A long burst's keys reach the buffer a step at a time, each before the buffer runs low, so the
-// program finds them all waiting together while the buffer holds two steps of them at most.
-void HeadlessBackend::press_rest_of_burst(std::deque<std::string>& buffer) {
-    while (burst_goes_on_ && buffer.size() < burst_step_keys) {
-        std::optional<ScriptStep> more = next_step();
-        burst_goes_on_ = more && more->burst_goes_on;
-        if (more)
-            for (auto& key : more->keys) buffer.push_back(std::move(key));
-    }
-}
-
-void HeadlessBackend::discard_typed_keys() {
-    if (typist_.forget_pressed_key()) {  // pressed just after the last poll: lost, the rest of its burst with it
-        burst_goes_on_ = step_->burst_goes_on;
-        step_.reset();
-    }
-    while (burst_goes_on_) {
-        const std::optional<ScriptStep> more = next_step();
-        burst_goes_on_ = more && more->burst_goes_on;
-    }
-}
-
-void HeadlessBackend::collect_keys(std::deque<std::string>& buffer, KeyWait wait) {
-    press_rest_of_burst(buffer);
-    typist_.read(buffer, wait, [this](KeyWait how) { return run_to_next_key(how); },
-                 [this](std::deque<std::string>& keys) { press_step(keys); });
-}
-
-// The script up to its next key, which stays in step_ until it is pressed: the shots and record
-// tokens before it are carried out now, and a {wait N} takes the polls that find the buffer
-// empty, N of them or (for a read that waits) all at once.
-bool HeadlessBackend::run_to_next_key(KeyWait wait) {
-    while (step_ || (step_ = next_step())) {
-        ScriptStep& step = *step_;
-        switch (step.kind) {
-            case ScriptStep::Kind::shot:
-                write_dump(step.path, screen_);
-                step_.reset();
-                break;
-            case ScriptStep::Kind::record_on:
-            case ScriptStep::Kind::record_off:
-                if (recording_) recording_->ask(step.kind == ScriptStep::Kind::record_on);  // done as collect_keys returns
-                step_.reset();
-                break;
-            case ScriptStep::Kind::wait:
-                if (polls_left_ < 0) polls_left_ = step.polls;
-                if (polls_left_ == 0 || wait == KeyWait::yes) {
-                    polls_left_ = -1;
-                    step_.reset();
-                    break;
-                }
-                --polls_left_;
-                return false;  // this poll finds the keyboard empty
-            case ScriptStep::Kind::keys:
-                return true;
-        }
-    }
-    throw ScriptExhausted{};
-}
-
-void HeadlessBackend::press_step(std::deque<std::string>& buffer) {
-    burst_goes_on_ = step_->burst_goes_on;
-    for (auto& key : step_->keys) buffer.push_back(std::move(key));
-    step_.reset();
-    press_rest_of_burst(buffer);
+void HeadlessBackend::carry_out(const ScriptStep& step) {
+    if (step.kind == ScriptStep::Kind::shot)
+        write_dump(step.path, screen_);
+    else if (recording_)
+        recording_->ask(step.kind == ScriptStep::Kind::record_on);  // done as collect_keys returns
 }
 
 std::unique_ptr<Backend> make_headless_backend(const Screen& screen, const DisplaySettings& settings) {

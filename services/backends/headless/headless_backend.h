@@ -10,8 +10,8 @@
 
 #include "backend.h"
 #include "key_script.h"
+#include "script_typist.h"
 #include "shared/recording.h"
-#include "shared/typist.h"
 
 namespace quillwork {
 
@@ -25,8 +25,8 @@ public:
 
     void pump_input() override {}  // the script's keys are taken as the program reads
     void show(const Screen&) override {}
-    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override;
-    void discard_typed_keys() override;
+    void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override { typist_->collect_keys(buffer, wait); }
+    void discard_typed_keys() override { typist_->discard_typed_keys(); }
     void sleep_until(RealClock::time_point) override {}
     void sound(int, std::chrono::nanoseconds) override {}
     void mode_changed(const Screen&) override {}
@@ -35,18 +35,9 @@ public:
     Recording* recording() override { return recording_ ? &*recording_ : nullptr; }
 
 private:
-    std::optional<ScriptStep> next_step();
-    bool run_to_next_key(KeyWait wait);
-    void press_step(std::deque<std::string>& buffer);
-    void press_rest_of_burst(std::deque<std::string>& buffer);
+    void carry_out(const ScriptStep& step);
 
-    std::optional<KeyScript> script_;
-    std::vector<ScriptStep> steps_;  // when given at once
-    std::size_t next_given_ = 0;
-    std::optional<ScriptStep> step_;  // the step being carried out, read from the script when reached
-    long long polls_left_ = -1;       // of the {wait N} in step_; -1 before it is begun
-    Typist typist_;
-    bool burst_goes_on_ = false;  // the keys pressed last are a burst's, and its next step is more of them
+    std::optional<ScriptTypist> typist_;  // made once this is, since it calls carry_out
     const Screen& screen_;
     std::optional<Recording> recording_;
 };

@@ -18,14 +18,13 @@ set(sources
 # What only the window and the terminal use (their key inbox, its screenshots, its waits, the
 # tone queue, and the display keys' table, whose page's rows the site's build writes into the
 # page's script instead: web/CMakeLists.txt; --help's words for the window's keys), and the GIF
-# recordings (giflib is a library of this machine, not of the browser's).
+# writer through giflib, a library of this machine, not of the browser's (the page's replays
+# record with web/web_gif_file.cpp).
 set(not_in_browser
   display_keys.cpp
   gif_file.cpp
   key_inbox.cpp
   key_waits.cpp
   numbered_save.cpp
-  recording.cpp
-  recording_canvas.cpp
   tone_queue.cpp
   window_key_help.cpp)

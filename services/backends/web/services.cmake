@@ -13,6 +13,6 @@ add_custom_command(OUTPUT ${glyph_tool}
   COMMENT "Building the glyph table's build step for this machine")
 
 set(backend_folders headless shared web null)
-set(backend_entries backends/backends_web.cpp)
+set(backend_entries backends/backends_web.cpp backends/offscreen_machine.cpp)  # the gallery's pictures too
 set(machine_libraries)
 set(backend_libraries quillwork::links)  # the scripted machine reads run links; the page makes them

@@ -11,9 +11,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "dump.h"
+#include "headless/key_script.h"
+#include "headless/script_typist.h"
 #include "shared/frame.h"
 #include "shared/frame_pacer.h"
 #include "shared/pointer_walk.h"
+#include "shared/recording.h"
 #include "web_keys.h"
 #include "web_page.h"
 #include "web_picture.h"
@@ -28,6 +32,24 @@ using namespace std::chrono_literals;
 constexpr RealClock::duration frame_period = std::chrono::duration_cast<RealClock::duration>(1s) / 60;
 constexpr RealClock::duration longest_turn = 1s;  // a wait for typing looks up again this often
 
+// A replay's recording, which ends on the program's last picture: at the end, the clock is
+// taken to the next frame mark first, so that a change since the last mark is the last frame
+// rather than lost (the real clock may not have reached a mark since).
+class ReplayRecording : public PictureRecorder {
+public:
+    ReplayRecording(const Screen& screen, RecordingSettings settings) : recording_(screen, std::move(settings)) {}
+    Duration clock(Duration now) override { return next_mark_ = recording_.clock(now); }
+    void finish(Duration now) override {
+        if (next_mark_ != Duration::max() && next_mark_ > now) now = next_mark_;
+        recording_.clock(now);
+        recording_.finish(now);
+    }
+
+private:
+    Recording recording_;
+    Duration next_mark_ = Duration::max();
+};
+
 class WebBackend : public Backend {
 public:
     WebBackend(const Screen& screen, const DisplaySettings& settings) : screen_(screen), frames_(settings.stats_path) {
@@ -35,6 +57,7 @@ public:
         // be unreadable, even to the program that saved it: take the desktop's usual one.
         ::umask(022);
         typist_.use_pointer(walk_);
+        if (auto replay = page::replay()) start_replay(*replay, settings);
     }
 
     void pump_input() override { gather_typed_keys(); }
@@ -46,12 +69,22 @@ public:
 
     void collect_keys(std::deque<std::string>& buffer, KeyWait wait) override {
         gather_typed_keys();
+        if (replay_) {
+            replay_->collect_keys(buffer, wait);
+            tell_replay_progress();
+            return;
+        }
         while (!typist_.deliver(buffer, wait)) give_turn(composer_.next_change(screen_, RealClock::now()));
         publish_key_script();
     }
 
     void discard_typed_keys() override {
         gather_typed_keys();
+        if (replay_) {
+            replay_->discard_typed_keys();
+            tell_replay_progress();
+            return;
+        }
         typist_.discard_typed();
         publish_key_script();
     }
@@ -75,6 +108,8 @@ public:
     }
 
     void mode_changed(const Screen&) override {}  // the next turn shows the new mode
+    PictureRecorder* recording() override { return recording_ ? &*recording_ : nullptr; }
+    void name_document(const std::string& host_path) override { page::name_document(host_path); }
     bool paced() const override { return true; }
 
     // The canvas keeps the program's last screen: what came after (the start-up mode put back)
@@ -90,7 +125,38 @@ public:
     }
 
 private:
+    // A shared run, typed by the scripted machine's typist at the machine's pace; the page's own
+    // keys and pointer reach no program meanwhile. It is recorded as a GIF from its first
+    // screen, as QUILLWORK_RECORD records. Where the page keeps the screen at each key, a dump
+    // is taken before each key step as a {shot} there would be.
+    void start_replay(const page::Replay& replay, const DisplaySettings& settings) {
+        std::vector<ScriptStep> steps;
+        bool in_burst = false;  // the step before was a burst's, with more of it to come
+        for (ScriptStep& step : parse_key_script(replay.key_script)) {
+            const bool starts_keys = step.kind == ScriptStep::Kind::keys && !in_burst;
+            in_burst = step.kind == ScriptStep::Kind::keys && step.burst_goes_on;
+            if (step.kind != ScriptStep::Kind::keys && step.kind != ScriptStep::Kind::wait) continue;  // no dumps, no recordings
+            if (starts_keys) {
+                if (replay.screens_at_keys)
+                    steps.push_back({ScriptStep::Kind::shot, {}, 0, "/replay-shots/" + std::to_string(replay_steps_) + ".png"});
+                ++replay_steps_;
+            }
+            steps.push_back(std::move(step));
+        }
+        replay_.emplace(std::move(steps), [this](const ScriptStep& step) { write_dump(step.path, screen_); });
+        recording_.emplace(screen_, RecordingSettings{settings.program_name, replay.recording_path, settings.record_scale,
+                                                      true, settings.record_rate});
+        tell_replay_progress();
+    }
+
+    void tell_replay_progress() {
+        if (replay_->steps_pressed() == replay_told_) return;
+        replay_told_ = replay_->steps_pressed();
+        page::replay_progress(replay_told_, replay_steps_);
+    }
+
     void gather_typed_keys() {
+        if (replay_) return;
         while (const auto typed = page::take_typed_key()) {
             std::string key = pc_key_for_keydown({typed->key, typed->shift, typed->control, typed->alt, typed->meta});
             if (key.empty()) continue;
@@ -164,6 +230,10 @@ private:
     bool pointer_wanted_ = false;
     int pointer_pen_ = -1;  // as the page was last told (page::pointer_pen)
     WebTypist typist_;
+    std::optional<ScriptTypist> replay_;  // a shared run, typed in place of the page's keys
+    std::int64_t replay_steps_ = 0;       // its key steps
+    std::int64_t replay_told_ = -1;       // of them pressed, as the page was last told
+    std::optional<ReplayRecording> recording_;  // of a replay, as the scripted machine's QUILLWORK_RECORD
     std::uint64_t arrivals_ = 0;  // keys typed so far, so a sleep can tell that one came
     std::size_t published_ = 0;   // of the key script, handed to the page
     RealClock::time_point last_turn_ = RealClock::now();

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cstdlib>
 
 namespace quillwork::page {
 
@@ -50,6 +51,23 @@ EM_JS(void, add_to_key_script_js, (const char* text), { Module.page.addToKeyScri
 
 EM_JS(void, program_ended_js, (), { Module.page.programEnded(); });
 
+// The replay's key script and its recording's path, NUL after each, as UTF-8 in memory the
+// caller frees, or 0; *screens set to 0 or 1.
+EM_JS(char*, replay_js, (int* screens), {
+    const replay = Module.page.replay;
+    if (!replay) return 0;
+    HEAP32[screens >> 2] = replay.screensAtKeys ? 1 : 0;
+    const script = lengthBytesUTF8(replay.keyScript) + 1, path = lengthBytesUTF8(replay.recordingPath) + 1;
+    const text = _malloc(script + path);
+    stringToUTF8(replay.keyScript, text, script);
+    stringToUTF8(replay.recordingPath, text + script, path);
+    return text;
+});
+
+EM_JS(void, replay_progress_js, (double pressed, double total), { Module.page.replayProgress(pressed, total); });
+
+EM_JS(void, name_document_js, (const char* path), { Module.page.documentNamed(UTF8ToString(path)); });
+
 EM_JS(void, line_reading_js, (int reading), { Module.page.lineReading(reading !== 0); });
 
 }  // namespace
@@ -82,6 +100,22 @@ void tone(int frequency_hz, double seconds) { tone_js(frequency_hz, seconds); }
 void add_to_key_script(const std::string& text) { add_to_key_script_js(text.c_str()); }
 
 void program_ended() { program_ended_js(); }
+
+std::optional<Replay> replay() {
+    int screens = 0;
+    char* text = replay_js(&screens);
+    if (text == nullptr) return std::nullopt;
+    const std::string script = text;
+    Replay given{script, text + script.size() + 1, screens != 0};
+    std::free(text);
+    return given;
+}
+
+void replay_progress(std::int64_t pressed, std::int64_t total) {
+    replay_progress_js(static_cast<double>(pressed), static_cast<double>(total));
+}
+
+void name_document(const std::string& host_path) { name_document_js(host_path.c_str()); }
 
 void line_reading(bool reading) { line_reading_js(reading ? 1 : 0); }
 

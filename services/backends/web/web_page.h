@@ -42,6 +42,20 @@ void pointer_pen(int down);
 void tone(int frequency_hz, double seconds);
 // Adds to the page's key script of this run.
 void add_to_key_script(const std::string& text);
+// The file the program last saved or showed (its path as the program named it), which the
+// page shares as a picture link.
+void name_document(const std::string& host_path);
+// A shared run the page plays back instead of taking typed keys: its key script, the path of
+// its GIF recording, and whether the page keeps the screen at each key (as a {shot} before it
+// would), under /replay-shots.
+struct Replay {
+    std::string key_script;
+    std::string recording_path;
+    bool screens_at_keys;
+};
+std::optional<Replay> replay();
+// The replay's key steps pressed so far, of `total`.
+void replay_progress(std::int64_t pressed, std::int64_t total);
 // The program has ended: the canvas keeps its last screen and the page offers to run it again.
 void program_ended();
 // The machine started (true) or ended (false) reading a typed line: the page offers the

@@ -80,10 +80,15 @@ class Run:
     def file(self, name):
         return self.files[name]
 
+    def screen_of(self, name):
+        """(width, height, rows of RGB bytes) of the run's {shot NAME.png}."""
+        return read_png(self.files[name])
 
-def run(program_dir, program, script, files=None):
-    """Runs `program` with `script` in a fresh directory holding `files` ({name: bytes}); the
-    directory is gone afterwards, its files kept in the Run."""
+
+def run(program_dir, program, script, files=None, settings=None):
+    """Runs `program` with `script` in a fresh directory holding `files` ({name: bytes}), with
+    more of the machine's `settings` ({"QUILLWORK_RECORD": "run.gif"}); the directory is gone
+    afterwards, its files kept in the Run."""
     with tempfile.TemporaryDirectory(prefix="quillwork-web-") as directory:
         for name, data in (files or {}).items():
             with open(os.path.join(directory, name), "wb") as out:
@@ -92,7 +97,7 @@ def run(program_dir, program, script, files=None):
             out.write(script)
         env = {k: v for k, v in os.environ.items() if not k.startswith("QUILLWORK_")}
         env.update(QUILLWORK_DISPLAY="headless", QUILLWORK_KEYS="keys.txt", QUILLWORK_SCREEN="final.png",
-                   QUILLWORK_TONES="tones.txt")
+                   QUILLWORK_TONES="tones.txt", **(settings or {}))
         done = subprocess.run([os.path.join(program_dir, program)], cwd=directory, env=env, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=60)
         kept = {}
