@@ -49,6 +49,16 @@ def unescape(name):
     return re.sub(r"\\([0-9a-f]{2})", lambda m: chr(int(m.group(1), 16)), name)
 
 
+def listed(name):
+    """`name` as the list gives it. Emscripten reads '.', '#' and '?' in the list as ' ', '&' and
+    ','; the pass splits the list at commas outside brackets, so a name whose brackets do not pair
+    up (operator<, operator>>) has those and its commas as wildcards too."""
+    name = re.sub(r"[.#?]", "*", name)
+    if any(name.count(open_) != name.count(close) for open_, close in ("()", "<>", "[]", "{}")):
+        name = re.sub(r"[()<>\[\]{},]", "*", name)
+    return name
+
+
 def read_module(path):
     types, imports, functions, table, base = {}, {}, {}, [], 0
     current, invoke = None, None
@@ -130,8 +140,7 @@ def main():
                 waiting.append(caller)
     if "main" not in unwinding:
         raise SystemExit("%s: main does not reach yield_js: the module is not what this reads" % wat)
-    # Emscripten reads '.', '#' and '?' in the list as ' ', '&' and ','; a wildcard stands in for them.
-    names = sorted(re.sub(r"[.#?]", "*", unescape(name)) for name in unwinding)
+    names = sorted(listed(unescape(name)) for name in unwinding)
     with open(out, "w") as listing:
         listing.write("\n".join(names) + "\n")
 
