@@ -1,23 +1,13 @@
 // Writing an animated GIF through giflib. giflib's bytes are gathered in memory and go to
-// the file once a frame is whole, by write(2), so a failed write is seen at once with its
-// cause; the file is then cut back to its last whole frame and ends with the trailer, so
-// every viewer plays what was recorded. Each frame's image is encoded plain and, where asked,
-// with unchanged pixels transparent, and the smaller of the two is kept.
+// the file once a frame is whole (GifFrameFile). Each frame's image is encoded plain and,
+// where asked, with unchanged pixels transparent, and the smaller of the two is kept.
 #include "gif_file.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 namespace quillwork {
-
-namespace {
-
-constexpr GifByteType trailer = 0x3B;
-
-}  // namespace
 
 GifFile::~GifFile() {
     if (gif_ != nullptr) {
@@ -25,7 +15,6 @@ GifFile::~GifFile() {
         sink_ = &discarded;
         EGifCloseFile(gif_, nullptr);
     }
-    close_descriptor();
 }
 
 int GifFile::sink(GifFileType* gif, const std::uint8_t* bytes, int length) {
@@ -34,16 +23,11 @@ int GifFile::sink(GifFileType* gif, const std::uint8_t* bytes, int length) {
     return length;
 }
 
-bool GifFile::create(const std::string& path) {
-    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_TRUNC, 0666);
-    return descriptor_ >= 0;
-}
-
 bool GifFile::begin(int width, int height, const std::array<GifColour, colour_count>& colours) {
     int error = 0;
     gif_ = EGifOpen(this, sink, &error);
     if (gif_ == nullptr) return fail(ENOMEM);
-    sink_ = &pending_;
+    sink_ = &file_.pending();
     GifColorType table[colour_count];
     for (int i = 0; i < colour_count; ++i) table[i] = {colours[i].red, colours[i].green, colours[i].blue};
     ColorMapObject* map = GifMakeMapObject(colour_count, table);
@@ -84,10 +68,10 @@ bool GifFile::add_frame(const GifRectangle& rectangle, int delay, Transparency t
     const GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, use_transparent ? transparent_index : NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    sink_ = &pending_;
+    sink_ = &file_.pending();
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) != GIF_OK) return fail(EINVAL);
     const auto& image = use_transparent ? see_through_ : opaque_;
-    pending_.insert(pending_.end(), image.begin(), image.end());
+    file_.pending().insert(file_.pending().end(), image.begin(), image.end());
     if (!write_out()) return false;
     ++frames_;
     return true;
@@ -95,27 +79,17 @@ bool GifFile::add_frame(const GifRectangle& rectangle, int delay, Transparency t
 
 bool GifFile::close() {
     if (gif_ == nullptr) return fail(EBADF);
-    sink_ = &pending_;
+    sink_ = &file_.pending();
     const bool closed = EGifCloseFile(gif_, nullptr) == GIF_OK;  // adds the trailer and frees giflib's state
     gif_ = nullptr;
     if (!closed) return fail(EINVAL);
     if (!write_out()) return false;
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0) return fail(errno);
+    if (const int cause = file_.close()) return fail(cause);
     return true;
 }
 
 bool GifFile::write_out() {
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t wrote = ::write(descriptor_, pending_.data() + done, pending_.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return fail(wrote < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(wrote);
-    }
-    written_ += static_cast<long long>(done);
-    pending_.clear();
+    if (const int cause = file_.write_out()) return fail(cause);
     return true;
 }
 
@@ -127,21 +101,9 @@ bool GifFile::fail(int cause) {
         EGifCloseFile(gif_, nullptr);
         gif_ = nullptr;
     }
-    pending_.clear();
-    if (descriptor_ >= 0) {
-        // Back to the last whole frame, and the trailer after it, so that the file still plays.
-        if (::ftruncate(descriptor_, written_) == 0 && written_ > 0) {
-            [[maybe_unused]] const ssize_t ignored = ::pwrite(descriptor_, &trailer, 1, written_);
-        }
-        close_descriptor();
-    }
+    file_.cut_back();
     errno = cause;
     return false;
-}
-
-void GifFile::close_descriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
 }
 
 }  // namespace quillwork

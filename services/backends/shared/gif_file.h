@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gif_frame_file.h"
+
 struct GifFileType;
 
 namespace quillwork {
@@ -35,9 +37,9 @@ public:
     GifFile& operator=(const GifFile&) = delete;
 
     // Creates the file (replacing one that is there); false with errno set when it cannot.
-    bool create(const std::string& path);
+    bool create(const std::string& path) { return file_.create(path); }
     // Writes to a file already open for writing, and closes it in the end.
-    void adopt(int descriptor) { descriptor_ = descriptor; }
+    void adopt(int descriptor) { file_.adopt(descriptor); }
 
     // The header: the picture's size in pixels (1..65535 each), the colours, a loop for ever.
     bool begin(int width, int height, const std::array<GifColour, colour_count>& colours);
@@ -66,15 +68,12 @@ private:
     bool encode(const GifRectangle& rectangle, bool transparent, const RowSource& row, std::vector<std::uint8_t>& out);
     bool write_out();
     bool fail(int cause);
-    void close_descriptor();
 
-    int descriptor_ = -1;
-    GifFileType* gif_ = nullptr;
+    GifFrameFile file_;
+    [[maybe_unused]] GifFileType* gif_ = nullptr;  // giflib's state; the browser's own encoder needs none
     std::vector<std::uint8_t>* sink_ = nullptr;  // where giflib's bytes go now
-    std::vector<std::uint8_t> pending_;          // bytes for the file, written at the frame's end
     std::vector<std::uint8_t> opaque_, see_through_;
     std::vector<std::uint8_t> line_;
-    long long written_ = 0;  // bytes in the file, all of whole frames
     int frames_ = 0;
     int error_ = 0;
 };

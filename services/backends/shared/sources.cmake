@@ -5,6 +5,7 @@ set(sources
   frame_pacer.cpp
   frame_stats.cpp
   gif_file.cpp
+  gif_frame_file.cpp
   key_inbox.cpp
   key_waits.cpp
   notice.cpp

@@ -1,11 +1,7 @@
 // Writing an animated GIF in the browser build, which has no giflib: the same file as
 // gif_file.cpp writes (GIF89a, one colour table of eight, a loop for ever, each frame with its
 // delay and transparency), its images compressed by the GIF's own LZW here. Bytes go to the
-// file once a frame is whole, so a failed write leaves the file cut back to its last whole
-// frame with the trailer after it.
-#include <fcntl.h>
-#include <unistd.h>
-
+// file once a frame is whole (GifFrameFile).
 #include <cerrno>
 #include <unordered_map>
 
@@ -15,7 +11,6 @@ namespace quillwork {
 
 namespace {
 
-constexpr std::uint8_t trailer = 0x3B;
 constexpr int colour_bits = 3;     // eight colours
 constexpr int lzw_minimum = 3;     // the code size of the colour indices
 constexpr int largest_code = 4095;  // codes are 12 bits at most
@@ -102,33 +97,26 @@ private:
 }  // namespace
 
 // giflib's state (gif_, sink) has no part here: sink_ tells that the header is written.
-GifFile::~GifFile() {
-    gif_ = nullptr;
-    close_descriptor();
-}
+GifFile::~GifFile() = default;
 
 int GifFile::sink(GifFileType*, const std::uint8_t*, int length) { return length; }
 
-bool GifFile::create(const std::string& path) {
-    descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_TRUNC, 0666);
-    return descriptor_ >= 0;
-}
-
 bool GifFile::begin(int width, int height, const std::array<GifColour, colour_count>& colours) {
     static const char header[] = "GIF89a";
-    pending_.assign(header, header + 6);
-    put_word(pending_, width);
-    put_word(pending_, height);
-    pending_.push_back(0x80 | (colour_bits - 1) << 4 | (colour_bits - 1));  // a global table of eight
-    pending_.push_back(0);  // background
-    pending_.push_back(0);  // square pixels
-    for (const GifColour& colour : colours) pending_.insert(pending_.end(), {colour.red, colour.green, colour.blue});
+    std::vector<std::uint8_t>& out = file_.pending();
+    out.assign(header, header + 6);
+    put_word(out, width);
+    put_word(out, height);
+    out.push_back(0x80 | (colour_bits - 1) << 4 | (colour_bits - 1));  // a global table of eight
+    out.push_back(0);  // background
+    out.push_back(0);  // square pixels
+    for (const GifColour& colour : colours) out.insert(out.end(), {colour.red, colour.green, colour.blue});
     // The loop for ever that every viewer knows: the application extension NETSCAPE2.0.
     static const char application[] = "NETSCAPE2.0";
-    pending_.insert(pending_.end(), {0x21, 0xFF, 11});
-    pending_.insert(pending_.end(), application, application + 11);
-    pending_.insert(pending_.end(), {3, 1, 0, 0, 0});
-    sink_ = &pending_;  // begun
+    out.insert(out.end(), {0x21, 0xFF, 11});
+    out.insert(out.end(), application, application + 11);
+    out.insert(out.end(), {3, 1, 0, 0, 0});
+    sink_ = &out;  // begun
     return write_out();
 }
 
@@ -158,11 +146,12 @@ bool GifFile::add_frame(const GifRectangle& rectangle, int delay, Transparency t
     const bool use_transparent = transparency == Transparency::all ||
                                  (transparency == Transparency::if_smaller && see_through_.size() < opaque_.size());
     // The graphic control extension: not disposed, the delay, the transparent index if used.
-    pending_.insert(pending_.end(), {0x21, 0xF9, 4, static_cast<std::uint8_t>(1 << 2 | (use_transparent ? 1 : 0))});
-    put_word(pending_, delay);
-    pending_.insert(pending_.end(), {use_transparent ? transparent_index : std::uint8_t{0}, 0});
+    std::vector<std::uint8_t>& out = file_.pending();
+    out.insert(out.end(), {0x21, 0xF9, 4, static_cast<std::uint8_t>(1 << 2 | (use_transparent ? 1 : 0))});
+    put_word(out, delay);
+    out.insert(out.end(), {use_transparent ? transparent_index : std::uint8_t{0}, 0});
     const auto& image = use_transparent ? see_through_ : opaque_;
-    pending_.insert(pending_.end(), image.begin(), image.end());
+    out.insert(out.end(), image.begin(), image.end());
     if (!write_out()) return false;
     ++frames_;
     return true;
@@ -171,45 +160,23 @@ bool GifFile::add_frame(const GifRectangle& rectangle, int delay, Transparency t
 bool GifFile::close() {
     if (sink_ == nullptr) return fail(EBADF);
     sink_ = nullptr;
-    pending_.push_back(trailer);
+    file_.pending().push_back(GifFrameFile::trailer);
     if (!write_out()) return false;
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0) return fail(errno);
+    if (const int cause = file_.close()) return fail(cause);
     return true;
 }
 
 bool GifFile::write_out() {
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t wrote = ::write(descriptor_, pending_.data() + done, pending_.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return fail(wrote < 0 ? errno : EIO);
-        done += static_cast<std::size_t>(wrote);
-    }
-    written_ += static_cast<long long>(done);
-    pending_.clear();
+    if (const int cause = file_.write_out()) return fail(cause);
     return true;
 }
 
 bool GifFile::fail(int cause) {
     error_ = cause;
     sink_ = nullptr;
-    pending_.clear();
-    if (descriptor_ >= 0) {
-        // Back to the last whole frame, and the trailer after it, so that the file still plays.
-        if (::ftruncate(descriptor_, written_) == 0 && written_ > 0) {
-            [[maybe_unused]] const ssize_t ignored = ::pwrite(descriptor_, &trailer, 1, written_);
-        }
-        close_descriptor();
-    }
+    file_.cut_back();
     errno = cause;
     return false;
-}
-
-void GifFile::close_descriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
 }
 
 }  // namespace quillwork
