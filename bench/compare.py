@@ -100,8 +100,8 @@ def rows(ours, peers, interactive, web, slow_terminal):
         yield (name, figure, "", None, target)
     if "error" in interactive:
         yield ("interactive under Xvfb: " + interactive["error"], None, "", None, "")
-    for name, figure, target in web.get("rows", []):
-        yield (name, figure, "", None, target)
+    for row in web.get("rows", []):  # (case, figure, target), or side by side: (case, figure, peer, peer's figure, target)
+        yield row if len(row) == 5 else (row[0], row[1], "", None, row[2])
     if "error" in web:
         yield ("the site in headless Chromium: " + web["error"], None, "", None, "")
     for name, figure, peer, theirs, target in slow_terminal.get("rows", []):

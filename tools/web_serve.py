@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The site served as a web server should serve it (make web-serve, and the site's load
-benchmark): each file compressed once with gzip -9 and sent so to a browser that takes gzip,
+benchmark): each file compressed once in gzip's format (by zopfli, or gzip -9 without it) and
+sent so to a browser that takes gzip,
 with the MIME type the browser wants (application/wasm for the module, so that it compiles as
 it downloads), and with an ETag that the browser revalidates, so that a new build is seen at
 once while an unchanged file costs one short answer.
@@ -14,6 +15,8 @@ import hashlib
 import http.server
 import os
 import posixpath
+import shutil
+import subprocess
 import sys
 import threading
 import urllib.parse
@@ -29,6 +32,22 @@ TYPES = {
 }
 # Pictures are compressed already.
 COMPRESSED_ALREADY = {".png"}
+
+
+ZOPFLI = shutil.which("zopfli")
+
+
+def packed_form(path, data):
+    """`data`, the file at `path`, as sent: in gzip's format, by zopfli where it is installed (its
+    output is some 5 % smaller than gzip -9's, and any browser reads it), else by gzip -9."""
+    if ZOPFLI:
+        made = subprocess.run([ZOPFLI, "-c", path], capture_output=True).stdout
+        try:
+            if gzip.decompress(made) == data:  # the file the same as when it was read
+                return made
+        except (OSError, EOFError):
+            pass
+    return gzip.compress(data, 9, mtime=0)
 
 
 class Files:
@@ -56,7 +75,7 @@ class Files:
             data = source.read()
         packed = None
         if os.path.splitext(full)[1] not in COMPRESSED_ALREADY:
-            packed = gzip.compress(data, 9, mtime=0)
+            packed = packed_form(full, data)
             if len(packed) >= len(data):
                 packed = None
         entry = (data, packed, '"%s"' % hashlib.sha256(data).hexdigest()[:20], stamp / 1e9, os.path.splitext(full)[1])
@@ -118,7 +137,11 @@ class Server(http.server.ThreadingHTTPServer):
 
 def serve(folder, port=0):
     """A started server of `folder` on 127.0.0.1 (a thread of its own); its URL is server.url."""
-    handler = type("SiteHandler", (Handler,), {"files": Files(folder)})
+    files = Files(folder)
+    for place, _, names in os.walk(files.folder):  # each file made ready to send before the first visitor comes
+        for name in names:
+            files.get("/" + os.path.relpath(os.path.join(place, name), files.folder))
+    handler = type("SiteHandler", (Handler,), {"files": files})
     server = Server(("127.0.0.1", port), handler)
     server.url = "http://127.0.0.1:%d/" % server.server_address[1]
     threading.Thread(target=server.serve_forever, daemon=True).start()

@@ -3,7 +3,7 @@
   <!-- site-sizes: made by tools/web_sizes.py from the site's build; edit the source, not this table -->
   <!-- end of site-sizes -->
 so that what the page says the site weighs is what the build makes. Bytes as built, and in
-brackets as tools/web_serve.py sends them (gzip -9; pictures as they are).
+brackets as tools/web_serve.py sends them (compressed by zopfli; pictures as they are).
 
 Usage: tools/web_sizes.py SITE_FOLDER            writes the table into docs/web.md (make web-sizes)
        tools/web_sizes.py --check SITE_FOLDER    compares it (the tests run this): exit status 1
@@ -13,10 +13,11 @@ few bytes in the code leaves the page's sizes true, and a change that does make 
 or lighter shows.
 """
 import difflib
-import gzip
 import os
 import re
 import sys
+
+import web_serve  # beside this file
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 DOC = os.path.join(ROOT, "docs", "web.md")
@@ -38,7 +39,7 @@ GROUPS = [
 
 
 def sent_size(path, data):
-    return len(data) if path.endswith(".png") else min(len(data), len(gzip.compress(data, 9, mtime=0)))
+    return len(data) if path.endswith(".png") else min(len(data), len(web_serve.packed_form(path, data)))
 
 
 def table(site):
@@ -49,7 +50,7 @@ def table(site):
             with open(full, "rb") as data:
                 raw = data.read()
             path = os.path.relpath(full, site).replace(os.sep, "/")
-            sizes[path] = (len(raw), sent_size(path, raw))
+            sizes[path] = (len(raw), sent_size(full, raw))
     lines = ["| files | bytes (as sent) |", "|---|---|"]
     counted = set()
     for what, belongs in GROUPS:

@@ -36,8 +36,35 @@ function(quillwork_programs_module site)
   add_executable(quillwork ${CMAKE_CURRENT_BINARY_DIR}/programs_module.cpp)
   target_link_libraries(quillwork PRIVATE ${programs_module_parts})
   set_property(TARGET quillwork APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime.js)
+  # ASYNCIFY instruments only the functions that can be on the stack when the machine gives the
+  # browser its turn (asyncify_only_list.py): found in a first link of the same module, with
+  # the functions' names and nothing instrumented but main, as the instrumentation sees it.
+  set(probe quillwork_unwinding_probe)
+  add_executable(${probe} EXCLUDE_FROM_ALL ${CMAKE_CURRENT_BINARY_DIR}/programs_module.cpp)
+  target_link_libraries(${probe} PRIVATE ${programs_module_parts})
+  target_link_options(${probe} PRIVATE --profiling-funcs -sASYNCIFY_ONLY=main)
+  set_target_properties(${probe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${probe})
+  set_property(TARGET ${probe} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime.js)
+  find_program(QUILLWORK_WASM_DIS wasm-dis REQUIRED)  # binaryen's, which emscripten brings
+  find_program(QUILLWORK_PYTHON python3 REQUIRED)
+  set(only_list ${CMAKE_CURRENT_BINARY_DIR}/asyncify_only.txt)
+  add_custom_command(OUTPUT ${only_list}
+    COMMAND ${QUILLWORK_WASM_DIS} $<TARGET_FILE_DIR:${probe}>/${probe}.wasm -o $<TARGET_FILE_DIR:${probe}>/${probe}.wat
+    COMMAND ${QUILLWORK_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/asyncify_only_list.py $<TARGET_FILE_DIR:${probe}>/${probe}.wat ${only_list}
+    DEPENDS ${probe} ${CMAKE_CURRENT_SOURCE_DIR}/asyncify_only_list.py
+    COMMENT "Finding the functions that can be on the stack at the browser's turn")
+  add_custom_target(asyncify_only_list DEPENDS ${only_list})
+  add_dependencies(quillwork asyncify_only_list)
+  target_link_options(quillwork PRIVATE -sASYNCIFY_ONLY=@${only_list})
+  set_property(TARGET quillwork APPEND PROPERTY LINK_DEPENDS ${only_list})
+  # The module optimised once more as a whole, after ASYNCIFY's instrumentation, which the link
+  # optimises only function by function: some 1.5 % smaller as sent. The runtime is one script
+  # of its own: its top-level names are shortened too, and those it never uses left out, but
+  # for Module, which the pages share with it.
+  find_program(QUILLWORK_WASM_OPT wasm-opt REQUIRED)
   add_custom_command(OUTPUT ${site}/quillwork.js ${site}/quillwork.wasm
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quillwork> $<TARGET_FILE_DIR:quillwork>/quillwork.wasm ${site}/
+    COMMAND ${QUILLWORK_WASM_OPT} -Oz --converge $<TARGET_FILE_DIR:quillwork>/quillwork.wasm -o ${site}/quillwork.wasm
+    COMMAND ${web_minify} $<TARGET_FILE:quillwork> --compress --mangle reserved=[Module] --toplevel -o ${site}/quillwork.js
     DEPENDS quillwork
     COMMENT "Putting the programs' module on the site")
 endfunction()

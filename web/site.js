@@ -1,8 +1,8 @@
 // Every page of the site: the manifest that lets the browser install the site as an app, and
 // the service worker (web/service-worker.js), which keeps the whole site in the browser's cache
 // so that after one visit every page opens without a network. Both come once the page has what
-// it came for (the index loaded, a program's first picture), so that neither the manifest's
-// icons nor filling the cache slows the first visit down.
+// it came for (the index loaded; a program page loads this script at its first picture), so
+// that neither the manifest's icons nor filling the cache slows the first visit down.
 'use strict';
 
 (function () {
@@ -16,6 +16,6 @@
       // no cache for the site (a private window, say): the pages load from the server as before
     });
   }
-  if (document.body.dataset.program) window.addEventListener('quillwork-first-picture', register, { once: true });
+  if (document.body.dataset.program || document.readyState === 'complete') register();
   else window.addEventListener('load', register, { once: true });
 })();

@@ -115,9 +115,9 @@ std::string settings_text() {
     return rows_text(rows);
 }
 
-int refuse(const ProgramInfo& program, const std::string& problem, std::ostream& errors) {
-    errors << program.name << ": " << problem << '\n'
-           << usage_text(program) << "Try '" << program.name << " --help' for more.\n";
+int refuse(const ProgramInfo& program, const std::string& problem, std::string& errors) {
+    const std::string name(program.name);
+    errors += name + ": " + problem + "\n" + usage_text(program) + "Try '" + name + " --help' for more.\n";
     return misused;
 }
 
@@ -134,16 +134,16 @@ std::string help_text(const ProgramInfo& program) {
            std::to_string(program.manual_section) + " " + std::string(program.name) + "\n";
 }
 
-CommandLine read_command_line(const ProgramInfo& program, const std::vector<std::string>& arguments, std::ostream& output,
-                              std::ostream& errors) {
+CommandLine read_command_line(const ProgramInfo& program, const std::vector<std::string>& arguments, std::string& output,
+                              std::string& errors) {
     for (const std::string& argument : arguments) {
         if (argument == "--") break;
         if (argument == "-h" || argument == "--help") {
-            output << help_text(program);
+            output += help_text(program);
             return {.exit_status = 0};
         }
         if (argument == "--version") {
-            output << version_text(program.name);
+            output += version_text(program.name);
             return {.exit_status = 0};
         }
     }

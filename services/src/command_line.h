@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +20,10 @@ struct CommandLine {
     bool pictures_folder = false;
 };
 
-// Reads the arguments after the program's name; prints the help or the version to `output`
-// and a mistake with the usage to `errors` (exit status 2).
-CommandLine read_command_line(const ProgramInfo& program, const std::vector<std::string>& arguments, std::ostream& output,
-                              std::ostream& errors);
+// Reads the arguments after the program's name; adds the help or the version to `output` and
+// a mistake with the usage to `errors` (exit status 2), the texts for standard output and error.
+CommandLine read_command_line(const ProgramInfo& program, const std::vector<std::string>& arguments, std::string& output,
+                              std::string& errors);
 
 // The whole --help text, each line ending with a line end.
 std::string help_text(const ProgramInfo& program);

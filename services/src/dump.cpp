@@ -4,8 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iostream>
+#include <cstdio>
 
 #include "code_page_437.h"
 #include "quillwork/shown_name.h"
@@ -43,12 +42,13 @@ void write_dump(const std::string& path, const Screen& screen) {
     if (png) {
         written = write_png(path, screen);
     } else {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text_dump(screen);
-        out.close();
-        written = static_cast<bool>(out);
+        const std::string text = text_dump(screen);
+        if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+            written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+            written = std::fclose(out) == 0 && written;
+        }
     }
-    if (!written) std::cerr << "cannot write the screen dump " << shown_name(path) << ": " << std::strerror(errno) << '\n';
+    if (!written) std::fprintf(stderr, "cannot write the screen dump %s: %s\n", shown_name(path).c_str(), std::strerror(errno));
 }
 
 }  // namespace quillwork

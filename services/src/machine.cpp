@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 #include "code_page_437.h"
 #include "dump.h"
@@ -47,8 +46,8 @@ Machine::Machine(const BackendFactory& make_backend, MachineSettings settings)
     if (!settings_.tone_log_path.empty()) {
         tone_log_ = std::fopen(settings_.tone_log_path.c_str(), "w");
         if (tone_log_ == nullptr)
-            std::cerr << settings_.program_name << ": cannot write the tone log "
-                      << shown_name(settings_.tone_log_path) << ": " << std::strerror(errno) << '\n';
+            std::fprintf(stderr, "%s: cannot write the tone log %s: %s\n", settings_.program_name.c_str(),
+                         shown_name(settings_.tone_log_path).c_str(), std::strerror(errno));
     }
 }
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
+#include <cstdio>
 
 #include "backend.h"
 #include "command_line.h"
@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 // first, so that none stays half written however the wait ends.
 void report_fatal_error(Machine& m, int number) {
     const std::string line = ServiceError{number}.message() + " in " + m.settings().program_name;
-    std::cerr << line << std::endl;
+    std::fprintf(stderr, "%s\n", line.c_str());
     m.close_all_files(false);
     Screen& screen = m.screen;
     try {
@@ -97,7 +97,7 @@ void end_for_lost_display(const std::string& why) {
     std::string message = m.settings().program_name + ": " + why;
     if (m.rescue) message += "; " + rescue_unsaved_work(m);
     end_run(m, ProgramEnding::display_lost);
-    std::cerr << message << std::endl;
+    std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(nullptr);
     std::_Exit(1);  // no destructor may reach for the display that is gone
 }
@@ -107,8 +107,8 @@ void keep_work_of_closed_window() {
     Machine& m = machine();
     if (!m.rescue || !m.rescue->unsaved || !m.rescue->unsaved()) return;
     const Machine::PaceHold hold(m);
-    std::cerr << m.settings().program_name << ": the window was closed with unsaved work; " << rescue_unsaved_work(m)
-              << std::endl;
+    std::fprintf(stderr, "%s: the window was closed with unsaved work; %s\n", m.settings().program_name.c_str(),
+                 rescue_unsaved_work(m).c_str());
 }
 
 void keep_unsaved_work(std::string_view what, std::string_view extension,
@@ -167,7 +167,7 @@ int run_watched_machine(std::string_view program_name, void (*main_routine)(), s
         MachineScope scope(m);
         return run_on(m, main_routine);
     } catch (const StartFailure& error) {
-        std::cerr << program_name << ": " << error.what() << std::endl;
+        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(), error.what());
         return error.exit_status();
     } catch (const WindowClosed&) {  // closed while the error report put the display back
         return 1;
@@ -193,7 +193,10 @@ int run_machine(std::string_view program_name, void (*main_routine)(), std::stri
 }  // namespace
 
 int run_program(int argc, char** argv, const ProgramInfo& program) {
-    const CommandLine command_line = read_command_line(program, {argv + std::min(argc, 1), argv + argc}, std::cout, std::cerr);
+    std::string output, errors;
+    const CommandLine command_line = read_command_line(program, {argv + std::min(argc, 1), argv + argc}, output, errors);
+    std::fwrite(output.data(), 1, output.size(), stdout);
+    std::fwrite(errors.data(), 1, errors.size(), stderr);
     if (command_line.exit_status) return *command_line.exit_status;
     std::optional<ProgramInfo::GivenText> given;
     if (command_line.host_file && program.given_text) given = program.given_text(*command_line.host_file);

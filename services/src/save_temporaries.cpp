@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "paths.h"
@@ -32,25 +32,48 @@ std::string name_stem(const std::string& target) {
     return "." + base_of(target).substr(0, longest_stem) + std::string(marker);
 }
 
+// The first line of a small file (/proc's), without its line end; nullopt when it cannot be read.
+std::optional<std::string> first_line(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return std::nullopt;
+    std::string line;
+    int c = 0;
+    while ((c = std::fgetc(file)) != EOF && c != '\n') line += static_cast<char>(c);
+    const bool read = c == '\n' || !line.empty();
+    std::fclose(file);
+    if (!read) return std::nullopt;
+    return line;
+}
+
+// The words of `text` between white space, from its word `first` (0 is the first).
+std::string_view word_at(std::string_view text, int first) {
+    std::size_t at = 0;
+    for (int word = 0;; ++word) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        std::size_t end = at;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        if (word == first || at == text.size()) return text.substr(at, end - at);
+        at = end;
+    }
+}
+
 // The start time of process `pid`, or nullopt when there is none of that number.
 std::optional<unsigned long long> start_time(long pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return std::nullopt;
-    const std::size_t name_end = line.rfind(')');  // the command's name may hold anything
+    const std::optional<std::string> line = first_line("/proc/" + std::to_string(pid) + "/stat");
+    if (!line) return std::nullopt;
+    const std::size_t name_end = line->rfind(')');  // the command's name may hold anything
     if (name_end == std::string::npos) return std::nullopt;
-    std::istringstream fields(line.substr(name_end + 1));
-    std::string field;
-    for (int i = 3; i < 22 && fields >> field;) ++i;  // fields 3 to 21: the state to the priority's end
+    // fields 3 to 21 (the state to the priority's end) are passed over; the 22nd is the start
+    const std::string_view field = word_at(std::string_view(*line).substr(name_end + 1), 19);
     unsigned long long start = 0;
-    if (!(fields >> start)) return std::nullopt;
+    if (field.empty() || std::from_chars(field.data(), field.data() + field.size(), start).ec != std::errc{})
+        return std::nullopt;
     return start;
 }
 
 // Eight hex digits for this boot of this machine, in this process namespace; empty without /proc.
 std::string machine_tag() {
-    std::string boot;
-    std::ifstream("/proc/sys/kernel/random/boot_id") >> boot;
+    const std::string boot(word_at(first_line("/proc/sys/kernel/random/boot_id").value_or(""), 0));
     char space[64] = {};
     const ssize_t length = ::readlink("/proc/self/ns/pid", space, sizeof space - 1);
     if (boot.empty() || length <= 0) return "";

@@ -3,7 +3,6 @@
 // named on standard error with the usage.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "command_line.h"
 #include "settings.h"
@@ -37,22 +36,22 @@ class CommandLineCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLineCases, ReadAsMeant) {
     const Case& c = GetParam();
-    std::ostringstream output, errors;
+    std::string output, errors;
     const CommandLine read = read_command_line(*c.program, c.arguments, output, errors);
     EXPECT_EQ(read.exit_status, c.exit_status);
     EXPECT_EQ(read.host_file, c.host_file);
     EXPECT_EQ(read.pictures_folder, c.pictures_folder);
     if (std::string_view(c.error_part).empty()) {
-        EXPECT_EQ(errors.str(), "");
+        EXPECT_EQ(errors, "");
     } else {
-        EXPECT_NE(errors.str().find(c.error_part), std::string::npos) << errors.str();
-        EXPECT_NE(errors.str().find("Usage: " + std::string(c.program->name)), std::string::npos) << errors.str();
-        EXPECT_EQ(output.str(), "") << "a mistake prints nothing on standard output";
+        EXPECT_NE(errors.find(c.error_part), std::string::npos) << errors;
+        EXPECT_NE(errors.find("Usage: " + std::string(c.program->name)), std::string::npos) << errors;
+        EXPECT_EQ(output, "") << "a mistake prints nothing on standard output";
     }
-    for (const unsigned char c : errors.str())
-        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7F)) << "no C0 control: " << errors.str();
+    for (const unsigned char c : errors)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7F)) << "no C0 control: " << errors;
     for (const char* c1_or_override : {"\u009b", "\u202e"})
-        EXPECT_EQ(errors.str().find(c1_or_override), std::string::npos) << errors.str();
+        EXPECT_EQ(errors.find(c1_or_override), std::string::npos) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage) {
-    std::ostringstream output, errors;
+    std::string output, errors;
     read_command_line(viewer, {"--help"}, output, errors);
-    const std::string help = output.str();
+    const std::string help = output;
     EXPECT_TRUE(help.starts_with("Usage: viewer [--pictures-folder] [PICTURE]\n")) << help;
     // The keys table's rows under each other, each line wrapped under itself.
     EXPECT_NE(help.find("Shows a picture.\nKeys:\n"
@@ -120,16 +119,16 @@ TEST(CommandLine, HelpTellsWhatTheProgramDoesItsKeysEverySettingAndTheManualPage
 }
 
 TEST(CommandLine, HelpSaysSoOfAProgramThatReadsNoKey) {
-    std::ostringstream output, errors;
+    std::string output, errors;
     read_command_line(editor, {"--help"}, output, errors);
-    EXPECT_NE(output.str().find("Edits.\nKeys: none; it reads no key.\nIn a window,"), std::string::npos) << output.str();
+    EXPECT_NE(output.find("Edits.\nKeys: none; it reads no key.\nIn a window,"), std::string::npos) << output;
 }
 
 TEST(CommandLine, AHugeArgumentIsNamedCutInTheMiddle) {
-    std::ostringstream output, errors;
+    std::string output, errors;
     const std::string huge = "start" + std::string(100'000, 'x') + "end";
     EXPECT_EQ(read_command_line(editor, {huge}, output, errors).exit_status, 2);
-    const std::string first_line = errors.str().substr(0, errors.str().find('\n'));
+    const std::string first_line = errors.substr(0, errors.find('\n'));
     EXPECT_TRUE(first_line.starts_with("editor: unexpected argument 'startxx")) << first_line;
     EXPECT_TRUE(first_line.ends_with("xxend'")) << first_line;
     EXPECT_NE(first_line.find("x...x"), std::string::npos) << first_line;
@@ -137,11 +136,11 @@ TEST(CommandLine, AHugeArgumentIsNamedCutInTheMiddle) {
 }
 
 TEST(CommandLine, VersionIsTheSuitesFromTheBuild) {
-    std::ostringstream output, errors;
+    std::string output, errors;
     read_command_line(editor, {"--version"}, output, errors);
-    EXPECT_TRUE(output.str().starts_with("editor (quillwork) " QUILLWORK_VERSION "\n")) << output.str();
-    EXPECT_NE(output.str().find("\nCopyright 2026 the Quillwork developers\nMIT (Expat) licence"), std::string::npos)
-        << output.str();
+    EXPECT_TRUE(output.starts_with("editor (quillwork) " QUILLWORK_VERSION "\n")) << output;
+    EXPECT_NE(output.find("\nCopyright 2026 the Quillwork developers\nMIT (Expat) licence"), std::string::npos)
+        << output;
 }
 
 }  // namespace

@@ -47,6 +47,10 @@
       state.textContent = running;
       this.firstPicture = performance.now();  // since the navigation began
       window.dispatchEvent(new Event('quillwork-first-picture'));
+      // The manifest and the service worker (site.js) only now, off the first picture's path.
+      const site = document.createElement('script');
+      site.src = 'site.js';
+      document.body.append(site);
     },
     // A key pressed on the page (a keydown on the canvas, an on-screen key, the line's input),
     // as a KeyboardEvent's key and modifiers.

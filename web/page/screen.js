@@ -9,13 +9,12 @@
   const context = canvas.getContext('2d', { alpha: false });
 
   // The screen takes the largest 4:3 area of whole device pixels that fits, scaled sharply as the
-  // window does: the picture (the plane, one pixel a screen pixel) is enlarged by whole factors
-  // to at least the area, then smoothly reduced to it, so every screen pixel is the same size,
-  // only its edges blended, and a whole factor is shown exactly.
+  // window does (page.SharpScaler, in one pass): every screen pixel the same size, only its edges
+  // blended, and a whole factor shown exactly. The picture itself (one pixel a screen pixel) is
+  // kept as it came, and put on the page's plane canvas only when something asks for the plane.
+  let picture = new Uint8Array(640 * 200 * 4), pictureWidth = 640, pictureHeight = 200;
+  let scaler = null, planeDrawn = false;
   const plane = document.createElement('canvas');
-  const planeContext = plane.getContext('2d', { alpha: false });
-  const enlarged = document.createElement('canvas');
-  const enlargedContext = enlarged.getContext('2d', { alpha: false });
   plane.width = 640;
   plane.height = 200;
   function layout() {
@@ -29,22 +28,17 @@
     if (canvas.width !== areaWidth || canvas.height !== areaHeight) {
       canvas.width = areaWidth;
       canvas.height = areaHeight;
+      scaler = null;
     }
     canvas.style.width = areaWidth / ratio + 'px';
     canvas.style.height = areaHeight / ratio + 'px';
     drawScreen();
   }
   function drawScreen() {
-    const across = Math.ceil(canvas.width / plane.width), down = Math.ceil(canvas.height / plane.height);
-    if (enlarged.width !== across * plane.width || enlarged.height !== down * plane.height) {
-      enlarged.width = across * plane.width;
-      enlarged.height = down * plane.height;
-    }
-    enlargedContext.imageSmoothingEnabled = false;
-    enlargedContext.drawImage(plane, 0, 0, enlarged.width, enlarged.height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'low';  // bilinear: within a screen pixel, its own colour
-    context.drawImage(enlarged, 0, 0, canvas.width, canvas.height);
+    if (!scaler || scaler.width !== pictureWidth || scaler.height !== pictureHeight)
+      scaler = new page.SharpScaler(pictureWidth, pictureHeight, canvas.width, canvas.height);
+    const changed = scaler.draw(picture);
+    if (changed) context.putImageData(scaler.image, 0, 0, 0, changed[0], canvas.width, changed[1] - changed[0]);
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', function () {
@@ -58,15 +52,26 @@
   }
   document.getElementById('full-screen').addEventListener('click', toggleFullScreen);
 
-  page.plane = plane;  // the screen as the machine last presented it, one pixel a screen pixel
+  // The screen as the machine last presented it, one pixel a screen pixel.
+  Object.defineProperty(page, 'plane', {
+    get: function () {
+      if (!planeDrawn) {
+        plane.width = pictureWidth;
+        plane.height = pictureHeight;
+        plane.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(picture.buffer, 0, picture.length), pictureWidth, pictureHeight), 0, 0);
+        planeDrawn = true;
+      }
+      return plane;
+    },
+  });
   page.layout = layout;
   page.toggleFullScreen = toggleFullScreen;
   page.present = function (rgba, width, height) {
-    if (plane.width !== width || plane.height !== height) {
-      plane.width = width;
-      plane.height = height;
-    }
-    planeContext.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
+    if (picture.length !== rgba.length) picture = new Uint8Array(rgba.length);
+    picture.set(rgba);
+    pictureWidth = width;
+    pictureHeight = height;
+    planeDrawn = false;
     drawScreen();
     if (page.frames++ === 0) page.firstPictureShown();
   };

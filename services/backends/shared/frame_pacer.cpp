@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "frame_stats.h"
 #include "quillwork/shown_name.h"
@@ -37,7 +36,7 @@ void FramePacer::write_stats(const std::vector<std::pair<std::string, std::strin
         for (const auto& [name, value] : more) std::fprintf(file, "%s %s\n", name.c_str(), value.c_str());
         if (std::fclose(file) == 0) return;
     }
-    std::cerr << "cannot write the frame statistics " << shown_name(stats_path_) << ": " << std::strerror(errno) << std::endl;
+    std::fprintf(stderr, "cannot write the frame statistics %s: %s\n", shown_name(stats_path_).c_str(), std::strerror(errno));
 }
 
 }  // namespace quillwork

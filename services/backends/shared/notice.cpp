@@ -4,7 +4,7 @@
 #include "notice.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <vector>
 
 #include "code_page_437.h"
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> codes_of(std::string_view utf8) {
 Notice::Notice(std::string program_name) : program_name_(std::move(program_name)) {}
 
 void Notice::tell(const std::string& said, std::string shown) {
-    std::cerr << program_name_ << ": " << said << std::endl;
+    std::fprintf(stderr, "%s: %s\n", program_name_.c_str(), said.c_str());
     shown_ = std::move(shown);
     ends_ = RealClock::now() + shown_for;
 }

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <utility>
 
 #include "numbered_file.h"
@@ -203,7 +203,7 @@ void Recording::tell(const std::string& said, const std::string& shown) const {
     if (settings_.notice != nullptr)
         settings_.notice->tell(said, shown);
     else
-        std::cerr << settings_.program_name << ": " << said << std::endl;
+        std::fprintf(stderr, "%s: %s\n", settings_.program_name.c_str(), said.c_str());
 }
 
 // The file's absolute path, as messages show a name.
