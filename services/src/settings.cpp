@@ -7,9 +7,14 @@
 #include "settings.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "quillwork/shown_name.h"
 
@@ -21,6 +26,20 @@ namespace {
 [[noreturn]] void refuse(std::string_view name, const std::string& value, std::string_view refusal) {
     throw StartFailure(std::string(name) + "=" + shown_name(value) + " " + std::string(refusal), 1);
 }
+
+// A number that is the whole text, as strtod reads it; NaN when the text is something else too.
+#if defined(__EMSCRIPTEN__)
+// In the browser strtod's own reading in JavaScript (web/c_number.js): the C library's works in
+// 128-bit long doubles, whose arithmetic would be some 7 KB more of the module.
+EM_JS(double, whole_text_number_js, (const char* text), { return quillworkCNumber(UTF8ToString(text)); });
+double whole_text_number(const std::string& text) { return whole_text_number_js(text.c_str()); }
+#else
+double whole_text_number(const std::string& text) {
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    return end == text.c_str() || *end != '\0' ? NAN : number;
+}
+#endif
 
 // A whole number from `low` to `high`, `fallback` when unset; any other text is refused with
 // `refusal` after the setting as given.
@@ -73,9 +92,8 @@ void read_speed(const std::string& value, RunSettings& settings) {
         settings.machine.speed = 1.0;
         return;
     }
-    char* end = nullptr;
-    const double speed = std::strtod(value.c_str(), &end);
-    if (end == value.c_str() || *end != '\0' || !(speed >= 0) || speed > 1e6)
+    const double speed = whole_text_number(value);
+    if (!(speed >= 0) || speed > 1e6)
         refuse("QUILLWORK_SPEED", value, "is not a speed; give a number such as 1, 2 or 0.5 (0: no pacing)");
     settings.machine.speed = speed;
 }
