@@ -32,6 +32,20 @@ protected:
         return started;
     }
 
+    // Steps the cursor right, stamping a tile, and waits until the window shows it: a step
+    // reads the keyboard once as it begins and drops a key waiting then, so the keys after it
+    // are typed only once it is drawn. The screenshot that shows the program reading keys is
+    // removed again.
+    void step_right_drawn(const ChildProcess& program) {
+        const VirtualDesktop::Picture before = presented_picture(program, "tilepad");
+        std::filesystem::remove(directory / "tilepad-001.png");
+        ASSERT_TRUE(desktop.xdotool(*window, "key Right")) << desktop.last_error();
+        ASSERT_TRUE(eventually([&] {
+            const VirtualDesktop::Picture now = desktop.photograph(*window);
+            return !now.pixels.empty() && now.pixels != before.pixels;
+        })) << "the step is not drawn";
+    }
+
     std::vector<std::string> rescue_files() const {
         std::vector<std::string> found;
         for (const std::string& name : names_in(directory.path()))
@@ -120,9 +134,8 @@ TEST_F(WindowDesktop, NamesTypedAreBesideTheOpenedPictureElseInThePicturesFolder
     for (const Case& c : cases) {
         auto program = start_with("tilepad", c.arguments, c.title, desktop_user);
         ASSERT_TRUE(window) << c.what;
-        screenshot(*program, "tilepad");  // it reads keys now
-        std::filesystem::remove(directory / "tilepad-001.png");
-        ASSERT_TRUE(desktop.xdotool(*window, "key Right s a Return")) << desktop.last_error();
+        step_right_drawn(*program);
+        ASSERT_TRUE(desktop.xdotool(*window, "key s a Return")) << desktop.last_error();
         ASSERT_TRUE(desktop.wait_for_window("a - tilepad")) << c.what << ": " << program->error_output();
         ASSERT_TRUE(desktop.xdotool(*window, "key s s u b slash b Return")) << desktop.last_error();
         ASSERT_TRUE(desktop.wait_for_window("b - tilepad")) << c.what;
@@ -144,19 +157,23 @@ TEST_F(WindowDesktop, NamesTypedAreBesideTheOpenedPictureElseInThePicturesFolder
 TEST_F(WindowDesktop, NothingIsRescuedWithoutChangesNorWhenQEndsTilepad) {
     struct Case {
         const char* what;
-        const char* keys;   // before the end
-        const char* then;   // typed once they are taken (a step takes a key typed ahead of it)
+        bool change;        // a step right stamps a tile, else Tab only switches the colour
+        const char* then;   // typed once the step is drawn
         const char* saved;  // the file they save, waited for, or none
         bool close;         // the window closed, else Q
     };
-    const Case cases[] = {{"closed unchanged", "Tab", nullptr, nullptr, true},
-                          {"closed after a save", "Right", "s a Return", "a", true},
-                          {"Q with changes", "Right", nullptr, nullptr, false}};
+    const Case cases[] = {{"closed unchanged", false, nullptr, nullptr, true},
+                          {"closed after a save", true, "s a Return", "a", true},
+                          {"Q with changes", true, nullptr, nullptr, false}};
     for (const Case& c : cases) {
         auto program = start("tilepad", "tilepad");
         ASSERT_TRUE(window) << c.what;
-        ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.keys)) << desktop.last_error();
-        screenshot(*program, "tilepad");
+        if (c.change) {
+            step_right_drawn(*program);
+        } else {
+            ASSERT_TRUE(desktop.xdotool(*window, "key Tab")) << desktop.last_error();
+            screenshot(*program, "tilepad");
+        }
         if (c.then) {
             ASSERT_TRUE(desktop.xdotool(*window, std::string("key ") + c.then)) << desktop.last_error();
             ASSERT_TRUE(desktop.wait_for_window(std::string(c.saved) + " - tilepad")) << c.what << ": the title names the save";
