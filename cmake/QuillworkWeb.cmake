@@ -10,7 +10,7 @@
 # -fno-rtti leaves out the type names and casts that nothing uses (exceptions keep the types
 # they throw), 64-bit numbers pass to JavaScript as BigInts without wrappers, and the runtime
 # reads only the settings the pages give it (web/page/machine.js, links.js, web/page_failures.js,
-# web/runtime.js). (A plain variable, not a cached one: a build folder configured before keeps
+# web/runtime.js); web/c_number.js reads the settings' numbers in its place of strtod. (A plain variable, not a cached one: a build folder configured before keeps
 # no older level, and the sizes docs/web.md gives stay those of every build.)
 set(QUILLWORK_WEB_OPTIMISATION -Oz -flto)
 add_compile_options(${QUILLWORK_WEB_OPTIMISATION} -g0 -fexceptions -fno-rtti)
@@ -19,4 +19,4 @@ add_link_options(${QUILLWORK_WEB_OPTIMISATION} -g0 -fexceptions
   -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc -sENVIRONMENT=web -sWASM_BIGINT
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString
   -sINCOMING_MODULE_JS_API=[arguments,instantiateWasm,onAbort,onRuntimeInitialized,preRun,print,printErr,thisProgram]
-  --pre-js ${PROJECT_SOURCE_DIR}/web/runtime.js)
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/runtime.js" "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/c_number.js")

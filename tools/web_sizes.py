@@ -28,7 +28,7 @@ END = "<!-- end of site-sizes -->"
 GROUPS = [
     ("`quillwork.wasm`, the six programs' one module", lambda path: path == "quillwork.wasm"),
     ("`quillwork.js`, its runtime", lambda path: path == "quillwork.js"),
-    ("the pages' own scripts (`page.js`, `storage.js`, `site.js`, ...)",
+    ("the pages' own scripts (`page.js`, `site.js`)",
      lambda path: "/" not in path and path.endswith(".js") and path not in ("quillwork.js", "service-worker.js")),
     ("`service-worker.js`", lambda path: path == "service-worker.js"),
     ("the pages, their style, `manifest.webmanifest`",

@@ -35,7 +35,7 @@ function(quillwork_programs_module site)
   configure_file(${CMAKE_CURRENT_SOURCE_DIR}/programs_module.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/programs_module.cpp @ONLY)
   add_executable(quillwork ${CMAKE_CURRENT_BINARY_DIR}/programs_module.cpp)
   target_link_libraries(quillwork PRIVATE ${programs_module_parts})
-  set_property(TARGET quillwork APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime.js)
+  set_property(TARGET quillwork APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime.js ${CMAKE_CURRENT_SOURCE_DIR}/c_number.js)
   # ASYNCIFY instruments only the functions that can be on the stack when the machine gives the
   # browser its turn (asyncify_only_list.py): found in a first link of the same module, with
   # the functions' names and nothing instrumented but main, as the instrumentation sees it.
@@ -44,7 +44,7 @@ function(quillwork_programs_module site)
   target_link_libraries(${probe} PRIVATE ${programs_module_parts})
   target_link_options(${probe} PRIVATE --profiling-funcs -sASYNCIFY_ONLY=main)
   set_target_properties(${probe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${probe})
-  set_property(TARGET ${probe} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime.js)
+  set_property(TARGET ${probe} APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime.js ${CMAKE_CURRENT_SOURCE_DIR}/c_number.js)
   find_program(QUILLWORK_WASM_DIS wasm-dis REQUIRED)  # binaryen's, which emscripten brings
   find_program(QUILLWORK_PYTHON python3 REQUIRED)
   set(only_list ${CMAKE_CURRENT_BINARY_DIR}/asyncify_only.txt)

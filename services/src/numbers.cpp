@@ -11,6 +11,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "machine.h"
 #include "number_scan.h"
 #include "pacing.h"
@@ -20,19 +24,35 @@ namespace quillwork {
 namespace {
 
 // The double that a literal of digits, '.', 'e' and a sign spells, correctly rounded; out of
-// range leaves `value` as it was. The browser build's libc++ has no from_chars for floating
-// point, so it reads the literal with strtod (the C locale is the only one there).
+// range leaves `value` as it was.
+#if defined(__EMSCRIPTEN__)
+// The browser's own reading of a number, correctly rounded as strtod's: the C library's strtod
+// works in 128-bit long doubles, whose arithmetic would be some 7 KB more of the module that a
+// visitor waits for. Out of range as strtod tells it: past the largest double, or a literal with
+// a digit other than 0 that comes to 0 or below the smallest normal double.
+EM_JS(double, read_number_js, (const char* literal), { return Number(UTF8ToString(literal)); });
+
 std::errc read_double(const std::string& literal, double& value) {
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    const double read = read_number_js(literal.c_str());
+    const bool digits_not_zero = literal.find_first_of("123456789") < literal.find('e');
+    if (std::isinf(read) || (std::fabs(read) < DBL_MIN && digits_not_zero)) return std::errc::result_out_of_range;
+    value = read;
+    return {};
+}
+#elif defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+// This libc++ has no from_chars for floating point: strtod (in the C locale).
+std::errc read_double(const std::string& literal, double& value) {
     errno = 0;
     const double read = std::strtod(literal.c_str(), nullptr);
     if (errno == ERANGE) return std::errc::result_out_of_range;
     value = read;
     return {};
-#else
-    return std::from_chars(literal.data(), literal.data() + literal.size(), value).ec;
-#endif
 }
+#else
+std::errc read_double(const std::string& literal, double& value) {
+    return std::from_chars(literal.data(), literal.data() + literal.size(), value).ec;
+}
+#endif
 
 }  // namespace
 

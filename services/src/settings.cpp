@@ -7,9 +7,14 @@
 #include "settings.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "quillwork/shown_name.h"
 
@@ -21,6 +26,20 @@ namespace {
 [[noreturn]] void refuse(std::string_view name, const std::string& value, std::string_view refusal) {
     throw StartFailure(std::string(name) + "=" + shown_name(value) + " " + std::string(refusal), 1);
 }
+
+// A number that is the whole text, as strtod reads it; NaN when the text is something else too.
+#if defined(__EMSCRIPTEN__)
+// In the browser strtod's own reading in JavaScript (web/c_number.js): the C library's works in
+// 128-bit long doubles, whose arithmetic would be some 7 KB more of the module.
+EM_JS(double, whole_text_number_js, (const char* text), { return quillworkCNumber(UTF8ToString(text)); });
+double whole_text_number(const std::string& text) { return whole_text_number_js(text.c_str()); }
+#else
+double whole_text_number(const std::string& text) {
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    return end == text.c_str() || *end != '\0' ? NAN : number;
+}
+#endif
 
 // A whole number from `low` to `high`, `fallback` when unset; any other text is refused with
 // `refusal` after the setting as given.
@@ -73,9 +92,8 @@ void read_speed(const std::string& value, RunSettings& settings) {
         settings.machine.speed = 1.0;
         return;
     }
-    char* end = nullptr;
-    const double speed = std::strtod(value.c_str(), &end);
-    if (end == value.c_str() || *end != '\0' || !(speed >= 0) || speed > 1e6)
+    const double speed = whole_text_number(value);
+    if (!(speed >= 0) || speed > 1e6)
         refuse("QUILLWORK_SPEED", value, "is not a speed; give a number such as 1, 2 or 0.5 (0: no pacing)");
     settings.machine.speed = speed;
 }
@@ -114,7 +132,7 @@ const std::string& display_help() {
     return help;
 }
 
-const std::string& display_meaning() {
+[[maybe_unused]] const std::string& display_meaning() {  // for the documents only
     static const std::string meaning =
         "where the screens appear: " + display_choices([](const BackendDescription& backend) {
             return "`" + std::string(backend.name) + "` (" + std::string(backend.meaning) + ")";
@@ -122,59 +140,67 @@ const std::string& display_meaning() {
     return meaning;
 }
 
+// What the README and the manual pages say of a setting: the browser build makes no documents,
+// and leaves the text (never made there) out of the module.
+#if defined(__EMSCRIPTEN__)
+#define FOR_DOCUMENTS(text) std::string_view()
+#else
+#define FOR_DOCUMENTS(text) std::string_view(text)
+#endif
+
 }  // namespace
 
 std::span<const Setting> machine_settings() {
     static const Setting settings_table[] = {
-        {"QUILLWORK_DISPLAY", display_help(), display_meaning(),
-         "on a terminal, the text screen there and the graphics screens in a window where a display can be reached, "
-         "else on the terminal too; not on a terminal, the window",
+        {"QUILLWORK_DISPLAY", display_help(), FOR_DOCUMENTS(display_meaning()),
+         FOR_DOCUMENTS("on a terminal, the text screen there and the graphics screens in a window where a display can be reached, "
+         "else on the terminal too; not on a terminal, the window"),
          every_backend, store_display},
         {"QUILLWORK_KEYS", "the key script of the scripted machine: a file, or a run link",
-         "the key script of the scripted machine: the path of its file, or a run link that carries one "
-         "(`https://…/PROGRAM.html#r1.…`, docs/links.md)",
-         "an empty script: the program ends with status 2 when it first wants a key", backends_named({"headless"}),
+         FOR_DOCUMENTS("the key script of the scripted machine: the path of its file, or a run link that carries one "
+         "(`https://…/PROGRAM.html#r1.…`, docs/links.md)"),
+         FOR_DOCUMENTS("an empty script: the program ends with status 2 when it first wants a key"), backends_named({"headless"}),
          store_keys},
         {"QUILLWORK_SCREEN", "a file for the final screen (an image for a name.png)",
-         "a file to which the screen is written when the program ends, however it ends: an image for a name ending in "
-         "`.png`, else the text form of every pixel and character",
-         "no final screen is written", every_backend, store_screen},
+         FOR_DOCUMENTS("a file to which the screen is written when the program ends, however it ends: an image for a name ending in "
+         "`.png`, else the text form of every pixel and character"),
+         FOR_DOCUMENTS("no final screen is written"), every_backend, store_screen},
         {"QUILLWORK_TONES", "a file that logs every tone, FREQUENCY DURATION a line",
-         "a file that logs every tone, `FREQUENCY DURATION` a line", "no tone log", every_backend, store_tones},
+         FOR_DOCUMENTS("a file that logs every tone, `FREQUENCY DURATION` a line"), FOR_DOCUMENTS("no tone log"), every_backend, store_tones},
         {"QUILLWORK_RECORD", "a GIF file that records the scripted run's screen",
-         "a file to which the scripted machine records the run as an animated GIF: a frame each 1/60 s of the emulated "
+         FOR_DOCUMENTS("a file to which the scripted machine records the run as an animated GIF: a frame each 1/60 s of the emulated "
          "clock in which the picture changed, its delay the time it stood (delays in 1/100 s that always sum to the "
-         "time recorded); the key-script tokens `{record on}` and `{record off}` limit it to parts of the run",
-         "no recording of the scripted run", backends_named({"headless"}), store_record},
+         "time recorded); the key-script tokens `{record on}` and `{record off}` limit it to parts of the run"),
+         FOR_DOCUMENTS("no recording of the scripted run"), backends_named({"headless"}), store_record},
         {"QUILLWORK_RECORD_SCALE", "2, 3 or 4: recordings that many times larger",
-         "`2`, `3` or `4`: recordings (F9's too) that many GIF pixels a screen pixel across, rows doubled in the "
-         "640-wide modes for the 4:3 shape",
-         "`1`, one GIF pixel a screen pixel", backends_named({"headless", "window", "terminal"}), read_record_scale},
+         FOR_DOCUMENTS("`2`, `3` or `4`: recordings (F9's too) that many GIF pixels a screen pixel across, rows doubled in the "
+         "640-wide modes for the 4:3 shape"),
+         FOR_DOCUMENTS("`1`, one GIF pixel a screen pixel"), backends_named({"headless", "window", "terminal"}), read_record_scale},
         {"QUILLWORK_RECORD_RATE", "the frames a second of recordings at most, 1 to 100",
-         "the frames a second of recordings (F9's too) at most, 1 to 100; 50 gives delays of whole 2/100 s, which web "
-         "browsers play as they are (they show shorter ones as 1/10 s)",
-         "`60`", backends_named({"headless", "window", "terminal"}), read_record_rate},
+         FOR_DOCUMENTS("the frames a second of recordings (F9's too) at most, 1 to 100; 50 gives delays of whole 2/100 s, which web "
+         "browsers play as they are (they show shorter ones as 1/10 s)"),
+         FOR_DOCUMENTS("`60`"), backends_named({"headless", "window", "terminal"}), read_record_rate},
         {"QUILLWORK_SCALE", "sharp, whole or nearest: how the window scales",
-         "how the window scales the picture: `sharp` (every pixel the same size, its edges crisp), `whole` (whole "
-         "screen pixels only, with black bars around) or `nearest` (the plain stretch)",
-         "`sharp`", backends_named({"window", "terminal"}), read_scale},
-        {"QUILLWORK_VOLUME", "the tones' loudness, 0 (mute) to 100", "the tones' loudness, 0 (mute) to 100", "`100`",
+         FOR_DOCUMENTS("how the window scales the picture: `sharp` (every pixel the same size, its edges crisp), `whole` (whole "
+         "screen pixels only, with black bars around) or `nearest` (the plain stretch)"),
+         FOR_DOCUMENTS("`sharp`"), backends_named({"window", "terminal"}), read_scale},
+        {"QUILLWORK_VOLUME", "the tones' loudness, 0 (mute) to 100", FOR_DOCUMENTS("the tones' loudness, 0 (mute) to 100"), FOR_DOCUMENTS("`100`"),
          backends_named({"window", "terminal"}), read_volume},
         {"QUILLWORK_SPEED", "a multiplier of the clock: 2 twice as fast, 0 no pacing",
-         "a multiplier of the machine's clock: 2 twice as fast, 0.5 half as fast, 0 as fast as the computer allows "
-         "(tones are then not played)",
-         "`1`, the usual pace", backends_named({"window", "terminal", "web"}), read_speed},
+         FOR_DOCUMENTS("a multiplier of the machine's clock: 2 twice as fast, 0.5 half as fast, 0 as fast as the computer allows "
+         "(tones are then not played)"),
+         FOR_DOCUMENTS("`1`, the usual pace"), backends_named({"window", "terminal", "web"}), read_speed},
         {"QUILLWORK_TERMINAL_GRAPHICS", "sixel, kitty or cells: how a terminal shows graphics",
-         "how a terminal shows the graphics screens: `sixel`, `kitty` or `cells`", "the terminal is asked at start",
+         FOR_DOCUMENTS("how a terminal shows the graphics screens: `sixel`, `kitty` or `cells`"), FOR_DOCUMENTS("the terminal is asked at start"),
          backends_named({"terminal"}), read_terminal_graphics},
         {"QUILLWORK_STATS", "a file for the frames the window or the terminal showed",
-         "a file to which the window, the terminal or the page writes, at the end (for the window and the terminal "
+         FOR_DOCUMENTS("a file to which the window, the terminal or the page writes, at the end (for the window and the terminal "
          "also when SIGINT, SIGTERM or SIGHUP ends the program), the frames it presented (`frames`, `seconds`, "
-         "`frames_per_second`; the terminal adds `bytes` and `terminal_graphics`)",
-         "nothing is written", backends_named({"window", "terminal", "web"}), store_stats},
+         "`frames_per_second`; the terminal adds `bytes` and `terminal_graphics`)"),
+         FOR_DOCUMENTS("nothing is written"), backends_named({"window", "terminal", "web"}), store_stats},
         {"QUILLWORK_FILE_FAULT", "",
-         "a save made to fail at a chosen byte, for the reliability tests: `enospc@BYTES` or `stop@BYTES`",
-         "saves fail only for real", every_backend, read_file_fault},
+         FOR_DOCUMENTS("a save made to fail at a chosen byte, for the reliability tests: `enospc@BYTES` or `stop@BYTES`"),
+         FOR_DOCUMENTS("saves fail only for real"), every_backend, read_file_fault},
     };
     return settings_table;
 }
