@@ -41,6 +41,7 @@ class OfflineTest(unittest.TestCase):
     def setUp(self):
         # A copy of the site of its own, which a test may change and whose server it may stop.
         self.folder = tempfile.mkdtemp(prefix="quillwork-site-")
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)  # a set-up that fails leaves none
         self.copy = os.path.join(self.folder, "site")
         shutil.copytree(SITE, self.copy)
         self.site = browser.Site(self.copy)
@@ -51,7 +52,6 @@ class OfflineTest(unittest.TestCase):
         self.browser.quit()
         if self.serving:
             self.site.stop()
-        shutil.rmtree(self.folder, ignore_errors=True)
 
     def visit_until_cached(self):
         """The index once, until its service worker holds the site and controls the page."""
