@@ -10,6 +10,14 @@
 
 namespace quillwork {
 
+void PointerWalk::follow(PointerChange change, int x, int y) {
+    switch (change) {
+        case PointerChange::press: press(x, y); break;
+        case PointerChange::drag: drag(x, y); break;
+        case PointerChange::release: release(); break;
+    }
+}
+
 namespace {
 
 GridCell nearest_cell(const PointerGrid& grid, int x, int y) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 
+#include "pointer_change.h"
 #include "screen_state.h"
 
 namespace quillwork {
@@ -24,6 +25,8 @@ public:
     void drag(int x, int y);
     // The button or the finger came up: later moves are not followed.
     void release() { following_ = false; }
+    // Any of the three, as the back-end reports it.
+    void follow(PointerChange change, int x, int y);
     // Nothing more to walk (the error report's wait throws away what was typed).
     void forget();
 

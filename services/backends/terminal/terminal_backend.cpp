@@ -165,7 +165,7 @@ public:
         if (screen.mode != 0 && !window_) {
             window_.emplace(settings_, inbox_, frames_);
             window_->on_pause([this](bool paused) { speaker_.pause(paused); });
-            window_->on_pointer([this](SdlDisplay::Pointer change, int x, int y) { follow_pointer(change, x, y); });
+            window_->on_pointer([this](PointerChange change, int x, int y) { follow_pointer(change, x, y); });
             if (!document_.empty()) window_->set_document(document_);
             session_.hold_error_output(false);  // messages may come out under the note below
             write_now(std::string(plain_ ? "" : clear_terminal) + program_name_ + ": the graphics screen is in its window\r\n");
@@ -228,12 +228,8 @@ private:
 
     // A click or a drag in screen pixels, from the graphics screens' window or the terminal's
     // mouse, walks the cursor as the window back-end's does.
-    void follow_pointer(SdlDisplay::Pointer change, int x, int y) {
-        switch (change) {
-            case SdlDisplay::Pointer::press: walk_.press(x, y); break;
-            case SdlDisplay::Pointer::drag: walk_.drag(x, y); break;
-            case SdlDisplay::Pointer::release: walk_.release(); break;
-        }
+    void follow_pointer(PointerChange change, int x, int y) {
+        walk_.follow(change, x, y);
         inbox_.pointer_moved();
     }
 
@@ -290,10 +286,7 @@ private:
         if (window_ || too_small_) return;
         const PixelPoint at = screen_.mode != 0 && picture_ ? picture_->pixel_at_cell(screen_, report.column, report.row)
                                                           : text_pixel_at_cell(screen_, report.column, report.row);
-        const SdlDisplay::Pointer change = report.change == MouseReport::Change::press  ? SdlDisplay::Pointer::press
-                                           : report.change == MouseReport::Change::drag ? SdlDisplay::Pointer::drag
-                                                                                        : SdlDisplay::Pointer::release;
-        follow_pointer(change, at.x, at.y);
+        follow_pointer(report.change, at.x, at.y);
     }
 
     // The mouse is reported while the program shows a grid the pointer walks on the terminal.

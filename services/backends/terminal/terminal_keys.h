@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "shared/display_keys.h"
+#include "shared/pointer_change.h"
 
 namespace quillwork {
 
 // A report of the mouse's left button on the terminal's cell (`column`, `row`), counted from 1:
 // pressed, moved while held (a drag) or let go.
 struct MouseReport {
-    enum class Change { press, drag, release };
+    using Change = PointerChange;
     Change change;
     int column;
     int row;

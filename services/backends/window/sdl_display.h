@@ -18,6 +18,7 @@
 
 #include "backend.h"
 #include "full_screen.h"
+#include "shared/pointer_change.h"
 #include "renderer_presenter.h"
 #include "shared/display_keys.h"
 #include "shared/frame.h"
@@ -53,7 +54,7 @@ public:
     void set_title_note(const std::string& note);
     // Called for the left mouse button (or a finger) going down, moving while down and coming
     // up over the window, with the picture pixel under it (off the picture outside it).
-    enum class Pointer { press, drag, release };
+    using Pointer = PointerChange;
     void on_pointer(std::function<void(Pointer, int x, int y)> pointer) { pointer_ = std::move(pointer); }
     // The file shown or last saved, by its host path: the title names it.
     void set_document(const std::string& host_path);

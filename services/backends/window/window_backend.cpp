@@ -40,7 +40,7 @@ public:
         inbox_.use_recording(recording_);
         display_->on_pause([this](bool paused) { speaker_.pause(paused); });
         inbox_.use_pointer(walk_);
-        display_->on_pointer([this](SdlDisplay::Pointer change, int x, int y) { follow_pointer(change, x, y); });
+        display_->on_pointer([this](PointerChange change, int x, int y) { follow_pointer(change, x, y); });
         name_earlier_rescues();
     }
 
@@ -146,12 +146,8 @@ private:
     }
 
     // A click or a drag on the program's grid walks its cursor with arrow keys.
-    void follow_pointer(SdlDisplay::Pointer change, int x, int y) {
-        switch (change) {
-            case SdlDisplay::Pointer::press: walk_.press(x, y); break;
-            case SdlDisplay::Pointer::drag: walk_.drag(x, y); break;
-            case SdlDisplay::Pointer::release: walk_.release(); break;
-        }
+    void follow_pointer(PointerChange change, int x, int y) {
+        walk_.follow(change, x, y);
         inbox_.pointer_moved();
     }
 
