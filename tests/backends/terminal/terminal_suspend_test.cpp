@@ -76,8 +76,8 @@ TEST(TerminalSuspend, ThroughAWrapperTheShellsStoppedLineLandsBelowThePicture) {
     pane.send_keys(shell_quoted("QUILLWORK_DISPLAY=terminal SDL_AUDIODRIVER=dummy sh -c " +
                                 shell_quoted(shell_quoted(program_path("whirl320")))) +
                    " Enter");
-    const pid_t wrapper = pane.program();
-    pid_t program = -1;
+    pid_t wrapper = -1, program = -1;
+    ASSERT_TRUE(eventually([&] { return (wrapper = pane.program()) > 0; })) << "the shell started no wrapper";
     ASSERT_TRUE(eventually([&] { return (program = first_child(wrapper)) > 0; })) << "the wrapper started nothing";
     ASSERT_TRUE(eventually([&] { return pane.flat().find("PRESS ANY KEY TO START") != std::string::npos; }))
         << "no title:\n" << pane.shown();
